@@ -1,0 +1,1 @@
+// The module's exported functions and its load and unload arrive here.

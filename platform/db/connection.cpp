@@ -1,0 +1,184 @@
+#include "platform/db/connection.h"
+
+#include <QAtomicInt>
+#include <QMutex>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <sql.h>
+#include <sqlext.h>
+
+namespace rastro::db {
+
+namespace {
+QHash<QString, Connection *> &registry()
+{
+    static QHash<QString, Connection *> map;
+    return map;
+}
+
+QString errorText(const QSqlError &err)
+{
+    QString text = err.databaseText().trimmed();
+    if (text.isEmpty()) text = err.driverText().trimmed();
+    if (text.isEmpty()) text = err.text().trimmed();
+    return text;
+}
+} // namespace
+
+Connection::Connection(const QString &qtName, const QString &driver) : qtName_(qtName), driver_(driver)
+{
+    static QAtomicInt counter;
+    if (qtName_.isEmpty()) qtName_ = QStringLiteral("rastro-db-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+Connection::~Connection()
+{
+    close();
+}
+
+QSqlDatabase Connection::database() const
+{
+    return QSqlDatabase::database(qtName_, false);
+}
+
+bool Connection::isOpen() const
+{
+    return QSqlDatabase::contains(qtName_) && database().isOpen();
+}
+
+void Connection::fail(const QString &what, const QSqlError &err) const
+{
+    const QString text = errorText(err);
+    throw DbError((text.isEmpty() ? what : text).toStdString());
+}
+
+void Connection::open(const QString &databaseName, const QString &user, const QString &password)
+{
+    close();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(driver_, qtName_);
+        if (!db.isValid()) {
+            QSqlDatabase::removeDatabase(qtName_);
+            throw DbError(QStringLiteral("Driver %1 is not available").arg(driver_).toStdString());
+        }
+        db.setDatabaseName(databaseName);
+        db.setUserName(user);
+        db.setPassword(password);
+        if (!db.open()) {
+            const QSqlError err = db.lastError();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(qtName_);
+            fail(QStringLiteral("Could not connect"), err);
+        }
+    }
+    dialect_ = detectDialect();
+    statements_.clear();
+    registry().insert(qtName_, this);
+    if (dialect_ == Dialect::PostgreSQL) {
+        // orafce's functions must win over PostgreSQL's own, and the
+        // stand-in's Oracle behaviours over both.
+        execute(QStringLiteral("SET search_path = oracle, standin, pg_catalog, public"));
+    }
+}
+
+Dialect Connection::detectDialect()
+{
+    QString name;
+    const QVariant h = database().driver()->handle();
+    if (h.isValid() && qstrcmp(h.typeName(), "void*") == 0 && driver_ == QLatin1String("QODBC")) {
+        SQLHDBC hdbc = *static_cast<SQLHDBC const *>(h.constData());
+        SQLWCHAR buf[128] = {};
+        SQLSMALLINT len = 0;
+        if (hdbc && SQL_SUCCEEDED(SQLGetInfoW(hdbc, SQL_DBMS_NAME, buf, sizeof buf, &len))) {
+            // SQLWCHAR is 16-bit under unixODBC.
+            name = QString::fromUtf16(reinterpret_cast<const char16_t *>(buf),
+                                      len / qsizetype(sizeof(SQLWCHAR)));
+        }
+    } else if (driver_ == QLatin1String("QOCI")) {
+        return Dialect::Oracle;
+    } else if (driver_ == QLatin1String("QPSQL")) {
+        return Dialect::PostgreSQL;
+    }
+    if (name.contains(QLatin1String("PostgreSQL"), Qt::CaseInsensitive)) return Dialect::PostgreSQL;
+    if (name.contains(QLatin1String("Oracle"), Qt::CaseInsensitive)) return Dialect::Oracle;
+    return Dialect::Unknown;
+}
+
+void Connection::close()
+{
+    registry().remove(qtName_);
+    if (QSqlDatabase::contains(qtName_)) {
+        {
+            QSqlDatabase db = database();
+            if (db.isOpen()) {
+                if (inTransaction_) db.rollback();
+                db.close();
+            }
+        }
+        QSqlDatabase::removeDatabase(qtName_);
+    }
+    inTransaction_ = false;
+    dialect_ = Dialect::Unknown;
+}
+
+void Connection::startTransaction()
+{
+    if (inTransaction_) throw DbError("A transaction is already open");
+    QSqlDatabase db = database();
+    if (!db.transaction()) fail(QStringLiteral("Could not start a transaction"), db.lastError());
+    inTransaction_ = true;
+}
+
+void Connection::commit()
+{
+    QSqlDatabase db = database();
+    inTransaction_ = false;
+    if (!db.commit()) fail(QStringLiteral("Could not commit"), db.lastError());
+}
+
+void Connection::rollback()
+{
+    QSqlDatabase db = database();
+    inTransaction_ = false;
+    if (!db.rollback()) fail(QStringLiteral("Could not roll back"), db.lastError());
+}
+
+void Connection::restartTransaction()
+{
+    if (inTransaction_) rollback();
+    startTransaction();
+}
+
+const DriverStatement &Connection::driverStatement(const QString &moduleSql)
+{
+    auto it = statements_.constFind(moduleSql);
+    if (it != statements_.constEnd()) return *it;
+    DriverStatement st;
+    if (dialect_ == Dialect::PostgreSQL) {
+        const Translation t = translateOracleToPostgres(moduleSql.toStdString());
+        st.positional = toPositional(QString::fromStdString(t.sql));
+        st.commitAfter = t.commitAfter;
+    } else {
+        st.positional = toPositional(moduleSql);
+    }
+    return *statements_.insert(moduleSql, std::move(st));
+}
+
+void Connection::execute(const QString &moduleSql)
+{
+    const DriverStatement &st = driverStatement(moduleSql);
+    if (!st.positional.positions.isEmpty())
+        throw DbError(QStringLiteral("Statement needs parameters: %1").arg(st.positional.names.join(u", ")).toStdString());
+    QSqlQuery q(database());
+    if (!q.exec(st.positional.sql)) fail(QStringLiteral("Statement failed"), q.lastError());
+    if (st.commitAfter && inTransaction_) commit();
+}
+
+Connection *Connection::registered(const QString &qtName)
+{
+    return registry().value(qtName, nullptr);
+}
+
+} // namespace rastro::db

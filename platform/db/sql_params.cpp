@@ -1,0 +1,61 @@
+#include "platform/db/sql_params.h"
+
+namespace rastro::db {
+
+namespace {
+bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
+} // namespace
+
+PositionalSql toPositional(const QString &sql)
+{
+    PositionalSql out;
+    out.sql.reserve(sql.size());
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    auto copyUntil = [&](qsizetype end) {
+        out.sql += QStringView(sql).mid(i, end - i);
+        i = end;
+    };
+    while (i < n) {
+        const QChar c = sql[i];
+        if (c == u'\'' || c == u'"') {
+            // A doubled quote inside stays inside; an unterminated one runs to the end.
+            qsizetype j = i + 1;
+            while (j < n) {
+                if (sql[j] == c) {
+                    if (j + 1 < n && sql[j + 1] == c) { j += 2; continue; }
+                    break;
+                }
+                ++j;
+            }
+            copyUntil(qMin(j + 1, n));
+        } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
+            qsizetype j = sql.indexOf(u'\n', i);
+            copyUntil(j < 0 ? n : j);
+        } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
+            qsizetype j = sql.indexOf(QStringLiteral("*/"), i + 2);
+            copyUntil(j < 0 ? n : j + 2);
+        } else if (c == u':' && i + 1 < n && (sql[i + 1] == u':' || sql[i + 1] == u'=')) {
+            copyUntil(i + 2);
+        } else if (c == u':' && i + 1 < n && isNameChar(sql[i + 1])
+                   && !(i > 0 && sql[i - 1] == u':')) {
+            qsizetype j = i + 1;
+            while (j < n && isNameChar(sql[j])) ++j;
+            const QString name = sql.mid(i + 1, j - i - 1);
+            const QString key = name.toUpper();
+            out.positions << key;
+            bool seen = false;
+            for (const QString &known : std::as_const(out.names))
+                if (known.compare(name, Qt::CaseInsensitive) == 0) { seen = true; break; }
+            if (!seen) out.names << name;
+            out.sql += u'?';
+            i = j;
+        } else {
+            out.sql += c;
+            ++i;
+        }
+    }
+    return out;
+}
+
+} // namespace rastro::db
