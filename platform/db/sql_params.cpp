@@ -4,9 +4,8 @@ namespace rastro::db {
 
 namespace {
 bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
-} // namespace
 
-PositionalSql toPositional(const QString &sql)
+PositionalSql convert(const QString &sql, bool numbered)
 {
     PositionalSql out;
     out.sql.reserve(sql.size());
@@ -44,11 +43,17 @@ PositionalSql toPositional(const QString &sql)
             const QString name = sql.mid(i + 1, j - i - 1);
             const QString key = name.toUpper();
             out.positions << key;
-            bool seen = false;
-            for (const QString &known : std::as_const(out.names))
-                if (known.compare(name, Qt::CaseInsensitive) == 0) { seen = true; break; }
-            if (!seen) out.names << name;
-            out.sql += u'?';
+            qsizetype number = -1;
+            for (qsizetype k = 0; k < out.names.size(); ++k)
+                if (out.names.at(k).compare(name, Qt::CaseInsensitive) == 0) { number = k; break; }
+            if (number < 0) {
+                number = out.names.size();
+                out.names << name;
+            }
+            if (numbered)
+                out.sql += u'$' + QString::number(number + 1);
+            else
+                out.sql += u'?';
             i = j;
         } else {
             out.sql += c;
@@ -56,6 +61,17 @@ PositionalSql toPositional(const QString &sql)
         }
     }
     return out;
+}
+} // namespace
+
+PositionalSql toPositional(const QString &sql)
+{
+    return convert(sql, false);
+}
+
+PositionalSql toNumbered(const QString &sql)
+{
+    return convert(sql, true);
 }
 
 } // namespace rastro::db

@@ -16,4 +16,8 @@ struct PositionalSql {
 // not parameters. A name is letters, digits and '_' after the colon.
 PositionalSql toPositional(const QString &sql);
 
+// The same text with PostgreSQL's numbered parameters: the k-th distinct
+// name becomes $k (names as in PositionalSql::names).
+PositionalSql toNumbered(const QString &sql);
+
 } // namespace rastro::db

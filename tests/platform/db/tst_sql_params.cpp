@@ -53,6 +53,13 @@ private slots:
         QCOMPARE(p.names, names);
     }
 
+    void numbered()
+    {
+        const PositionalSql p = toNumbered(QStringLiteral("SELECT :A, ':B', :b, :a, :C FROM dual"));
+        QCOMPARE(p.sql, QStringLiteral("SELECT $1, ':B', $2, $1, $3 FROM dual"));
+        QCOMPARE(p.names, QStringList({"A", "b", "C"}));
+    }
+
     void columnKinds_data()
     {
         QTest::addColumn<int>("sqlType");
