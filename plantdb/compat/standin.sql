@@ -13,6 +13,8 @@ CREATE TABLE standin.settings (
 );
 INSERT INTO standin.settings DEFAULT VALUES;
 GRANT SELECT ON standin.settings TO PUBLIC;
+-- The database's owner (tests, demo) may move the clock.
+GRANT UPDATE ON standin.settings TO :"db_user";
 
 -- SYSDATE: local date-time to the second, taken at the statement.
 CREATE FUNCTION standin.sysdate() RETURNS timestamp(0)

@@ -155,6 +155,8 @@ const DriverStatement &Connection::driverStatement(const QString &moduleSql)
 {
     auto it = statements_.constFind(moduleSql);
     if (it != statements_.constEnd()) return *it;
+    // Search dialogs build a new text per search: keep the cache bounded.
+    if (statements_.size() >= kMaxCachedStatements) statements_.clear();
     DriverStatement st;
     if (dialect_ == Dialect::PostgreSQL) {
         const Translation t = translateOracleToPostgres(moduleSql.toStdString());

@@ -66,6 +66,8 @@ private:
     Dialect detectDialect();
     [[noreturn]] void fail(const QString &what, const QSqlError &err) const;
 
+    static constexpr qsizetype kMaxCachedStatements = 2000;
+
     QString qtName_;
     QString driver_;
     Dialect dialect_ = Dialect::Unknown;
