@@ -75,6 +75,14 @@ void Query::setSql(const QString &sql)
     values_.clear();
     prepared_.reset();
     preparedText_.clear();
+    columnsKnown_ = false;
+    names_.clear();
+    kinds_.clear();
+    index_.clear();
+    // Parameters are a property of the text, whatever the server's dialect.
+    paramNames_ = toPositional(sql_).names;
+    paramKeys_.clear();
+    for (const QString &n : std::as_const(paramNames_)) paramKeys_ << n.toUpper();
 }
 
 const DriverStatement &Query::statement()
@@ -87,20 +95,10 @@ const DriverStatement &Query::statement()
     }
 }
 
-QStringList Query::paramNames() const
-{
-    // Parameters are a property of the text, whatever the server's dialect.
-    return toPositional(sql_).names;
-}
-
 void Query::bind(const QString &name, const QVariant &value, ParamType type)
 {
     const QString key = name.toUpper();
-    const QStringList names = paramNames();
-    bool known = false;
-    for (const QString &n : names)
-        if (n.toUpper() == key) { known = true; break; }
-    if (!known) throw DbError(QStringLiteral("Parameter '%1' not found").arg(name).toStdString());
+    if (!paramKeys_.contains(key)) throw DbError(QStringLiteral("Parameter '%1' not found").arg(name).toStdString());
     QVariant v = typedValue(value, type);
     // Oracle has no empty text: it is null there.
     if (type == ParamType::String && !v.isNull() && v.toString().isEmpty())
@@ -111,9 +109,6 @@ void Query::bind(const QString &name, const QVariant &value, ParamType type)
 void Query::close()
 {
     open_ = false;
-    names_.clear();
-    kinds_.clear();
-    index_.clear();
     rows_.clear();
     row_ = 0;
     rowsAffected_ = -1;
@@ -144,6 +139,7 @@ void Query::run(bool wantRows)
             throw DbError(err.toStdString());
         }
         preparedText_ = st.positional.sql;
+        columnsKnown_ = false;
     }
     QSqlQuery &q = *prepared_;
     for (int i = 0; i < st.positional.positions.size(); ++i) {
@@ -158,19 +154,27 @@ void Query::run(bool wantRows)
     }
     rowsAffected_ = q.numRowsAffected();
     if (q.isSelect()) {
-        const QSqlRecord rec = q.record();
         const bool postgres = conn_.dialect() == Dialect::PostgreSQL;
-        for (int i = 0; i < rec.count(); ++i) {
-            const QSqlField f = rec.field(i);
-            const QString name = postgres ? oracleColumnName(f.name()) : f.name();
-            names_ << name;
-            kinds_ << mapColumnKind(f.typeID(), f.length(), f.precision(), f.metaType());
-            index_.insert(name.toUpper(), i);
+        if (!columnsKnown_) {
+            // The same prepared statement always has the same columns.
+            names_.clear();
+            kinds_.clear();
+            index_.clear();
+            const QSqlRecord rec = q.record();
+            for (int i = 0; i < rec.count(); ++i) {
+                const QSqlField f = rec.field(i);
+                const QString name = postgres ? oracleColumnName(f.name()) : f.name();
+                names_ << name;
+                kinds_ << mapColumnKind(f.typeID(), f.length(), f.precision(), f.metaType());
+                index_.insert(name.toUpper(), i);
+            }
+            columnsKnown_ = true;
         }
+        const int columns = int(names_.size());
         while (q.next()) {
             QList<QVariant> row;
-            row.reserve(rec.count());
-            for (int i = 0; i < rec.count(); ++i) {
+            row.reserve(columns);
+            for (int i = 0; i < columns; ++i) {
                 QVariant v = q.value(i);
                 if (postgres && v.metaType().id() == QMetaType::QString && !v.isNull() && v.toString().isEmpty())
                     v = QVariant();

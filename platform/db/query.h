@@ -25,7 +25,7 @@ public:
     void setSql(const QString &sql);
     const QString &sql() const { return sql_; }
     // Distinct parameter names as the text writes them, in order.
-    QStringList paramNames() const;
+    QStringList paramNames() const { return paramNames_; }
 
     // Names compare without regard to case. Binding a name the statement
     // lacks throws DbError naming it. A null value binds a typed null.
@@ -63,6 +63,9 @@ private:
     QString sql_;
     std::optional<QSqlQuery> prepared_;
     QString preparedText_;
+    bool columnsKnown_ = false;           // of the prepared statement
+    QStringList paramNames_;
+    QStringList paramKeys_;               // the same, upper case
     QHash<QString, QVariant> values_;     // upper-case name -> bound value
 
     bool open_ = false;
