@@ -20,7 +20,9 @@ QString pgType(ParamType t)
     switch (t) {
     case ParamType::Float: return QStringLiteral("double precision");
     case ParamType::Integer: return QStringLiteral("integer");
-    case ParamType::String: return QStringLiteral("varchar");
+    // The driver sends texts untyped, so the server infers their type from
+    // the context as Oracle converts them: the same here.
+    case ParamType::String: return QStringLiteral("unknown");
     case ParamType::Date: return QStringLiteral("date");
     case ParamType::DateTime: return QStringLiteral("timestamp");
     }
@@ -127,8 +129,12 @@ private slots:
             } catch (const std::exception &e) {
                 error = QString::fromUtf8(e.what());
             }
-            if (error.isEmpty()) ++prepared;
-            else failures << id + QStringLiteral(": ") + error;
+            if (error.isEmpty()) {
+                ++prepared;
+            } else {
+                failures << id + QStringLiteral(": ") + error;
+                qWarning("%s", qPrintable(failures.last()));
+            }
         }
         qInfo("prepared %d of %d statements of the catalog", prepared, int(all.size()));
         QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
