@@ -1,0 +1,69 @@
+#pragma once
+// The module's one data module: the database connection every statement
+// runs on, the session set-up after connecting, the company switch and the
+// daily text log.
+
+#include "platform/db/connection.h"
+#include "platform/host/settings.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+namespace rastro::data {
+
+class TGlobal_Library : public QObject {
+    Q_OBJECT
+
+public:
+    // FormCreate: the settings are read and the second connection stays closed.
+    explicit TGlobal_Library(host::ModuleSettings settings, QObject *parent = nullptr);
+    ~TGlobal_Library() override;
+
+    db::Connection &DBXConnection() { return dbx_; }
+    db::Connection &SQLconectionThreads() { return threads_; }
+    const host::ModuleSettings &settings() const { return settings_; }
+
+    void setConnectionParams(const QString &database, const QString &user, const QString &password);
+    // An empty value removes the parameter.
+    void setDefaultCompany(const QString &value);
+    std::optional<QString> defaultCompany() const { return defaultCompany_; }
+
+    // Opens DBXConnection and runs DBXConnectionAfterConnect; a failure of
+    // either leaves the connection closed and reaches the caller.
+    void openConnection();
+
+    void DBXConnectionAfterConnect();
+    void SetEmpresa(double codigo_empresa);
+
+    // Appends msg to the day's log under "LogPDV/" beside the host program.
+    void SaveLog(const QString &msg, const QString &Nome);
+
+private:
+    host::ModuleSettings settings_;
+    db::Connection dbx_;
+    db::Connection threads_;
+    QString database_;
+    QString user_;
+    QString password_;
+    std::optional<QString> defaultCompany_;
+};
+
+// Created at library load, freed by LibExit.
+extern TGlobal_Library *Global_Library;
+
+// The connection every statement of the module runs on. Throws when the
+// module is not loaded.
+db::Connection &DBXConnection();
+
+// "DEFAULT COMPANY" as the session company: empty or not a number gives 0.
+double companyFromText(const QString &text);
+
+// The log entry of SaveLog written into folder at the time now (folder ends
+// with '/'). A folder that cannot be created: nothing happens. A file that
+// cannot be written: std::runtime_error.
+void saveLogAt(const QString &folder, const QDateTime &now, const QString &msg, const QString &Nome);
+
+} // namespace rastro::data

@@ -1,0 +1,64 @@
+#pragma once
+// The module's own settings: one INI file, its path from RASTRO_SETTINGS,
+// else "rastro.ini" beside the module.
+//
+//   [database]
+//   driver=QODBC                     ; Qt SQL driver of the main connection
+//   role_password_file=/etc/rastro/role-password   ; owner-only file
+//   [printer_ports]                  ; port name -> device or file
+//   LPT1=/dev/usb/lp0
+//   [serial_ports]                   ; port name -> device
+//   COM1=/dev/ttyUSB0
+//   [sound]
+//   notice=/usr/share/rastro/aviso.wav
+//   [ecotrace]
+//   ca_file=/etc/rastro/ecotrace-ca.pem
+//
+// The role password may also come from RASTRO_ROLE_PASSWORD; it is never
+// logged and never compiled in.
+
+#include <QHash>
+#include <QString>
+
+#include <stdexcept>
+
+namespace rastro::host {
+
+class SettingsError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class ModuleSettings {
+public:
+    // Reads the file (a missing file leaves every setting at its default).
+    static ModuleSettings load();
+    static ModuleSettings loadFrom(const QString &path);
+    static QString defaultPath();
+
+    QString path() const { return path_; }
+    QString databaseDriver() const { return databaseDriver_; }
+    QString soundFile() const { return soundFile_; }
+    QString ecotraceCaFile() const { return ecotraceCaFile_; }
+
+    // A mapped device for a port name ("COM3" -> "/dev/ttyUSB0"); names
+    // compare without regard to case. Unmapped names come back unchanged.
+    QString serialDevice(const QString &portName) const;
+    QString printerDevice(const QString &portName) const;
+
+    // From RASTRO_ROLE_PASSWORD, else from the role password file, which
+    // only its owner may read. Throws SettingsError with a clear message
+    // (never the password) when it is missing or not letters and digits.
+    QString rolePassword() const;
+
+private:
+    QString path_;
+    QString databaseDriver_ = QStringLiteral("QODBC");
+    QString rolePasswordFile_;
+    QString soundFile_;
+    QString ecotraceCaFile_;
+    QHash<QString, QString> serialPorts_;   // upper-case name -> device
+    QHash<QString, QString> printerPorts_;
+};
+
+} // namespace rastro::host
