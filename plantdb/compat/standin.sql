@@ -19,7 +19,7 @@ GRANT UPDATE ON standin.settings TO :"db_user";
 -- SYSDATE: local date-time to the second, taken at the statement.
 CREATE FUNCTION standin.sysdate() RETURNS timestamp(0)
 LANGUAGE sql STABLE AS $$
-    SELECT (pg_catalog.date_trunc('second', LOCALTIMESTAMP)
+    SELECT (pg_catalog.date_trunc('second', pg_catalog.statement_timestamp()::timestamp)
             + (SELECT s.clock_shift FROM standin.settings s))::timestamp(0)
 $$;
 
