@@ -36,3 +36,22 @@ LANGUAGE sql STABLE AS $$ SELECT NULLIF(pg_catalog.concat($1, $2), '') $$;
 CREATE OPERATOR standin.|| (LEFTARG = text, RIGHTARG = text, FUNCTION = standin.textcat);
 CREATE OPERATOR standin.|| (LEFTARG = anynonarray, RIGHTARG = text, FUNCTION = standin.anytextcat);
 CREATE OPERATOR standin.|| (LEFTARG = text, RIGHTARG = anynonarray, FUNCTION = standin.textanycat);
+
+-- Oracle divides numbers exactly: 30 / 12 is 2.5 there, 2 in PostgreSQL's
+-- integer division. Integer operands divide as numeric here, shadowing
+-- pg_catalog's operators the same way as || above.
+DO $$
+DECLARE
+    l text;
+    r text;
+BEGIN
+    FOREACH l IN ARRAY ARRAY['smallint', 'integer', 'bigint'] LOOP
+        FOREACH r IN ARRAY ARRAY['smallint', 'integer', 'bigint'] LOOP
+            EXECUTE format('CREATE FUNCTION standin.oracle_div(%s, %s) RETURNS numeric LANGUAGE sql IMMUTABLE '
+                           'AS $f$ SELECT $1::numeric / $2::numeric $f$', l, r);
+            EXECUTE format('CREATE OPERATOR standin./ (LEFTARG = %s, RIGHTARG = %s, '
+                           'FUNCTION = standin.oracle_div)', l, r);
+        END LOOP;
+    END LOOP;
+END
+$$;

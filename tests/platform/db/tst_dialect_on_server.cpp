@@ -199,6 +199,12 @@ private slots:
                  QStringList({expected}));
     }
 
+    void divisionIsExactAsInOracle()
+    {
+        QCOMPARE(rows(QStringLiteral("SELECT 30 / 12 A, COUNT(*) / 8 B, 7 / 7 C FROM KORVA_T.LOTE")),
+                 QStringList({"2.5|0.5|1"}));
+    }
+
     void sysdateFollowsTheServerClockShift()
     {
         const QDateTime now = QDateTime::currentDateTime();
