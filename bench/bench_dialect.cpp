@@ -1,18 +1,25 @@
 // Cost of the Oracle-to-PostgreSQL translation of the lot statements: what a
-// statement costs the first time (uncached) and every later time (cached).
+// statement costs the first time (uncached) and every later time, when the
+// connection hands out the translation it keeps (cached). Run through
+// bench/run, which gives it a database (RASTRO_TEST_ODBC).
 
+#include "platform/db/connection.h"
 #include "platform/db/oracle_dialect.h"
 #include "tests/platform/db/oracle_samples.h"
 
+#include <QCoreApplication>
+
 #include <benchmark/benchmark.h>
 
-#include <string>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
-using rastro::db::DialectCache;
 using rastro::db::translateOracleToPostgres;
 namespace samples = rastro::db::samples;
+
+rastro::db::Connection *connection = nullptr;
 
 void uncached(benchmark::State &state, std::string_view sql)
 {
@@ -25,13 +32,12 @@ void uncached(benchmark::State &state, std::string_view sql)
 
 void cached(benchmark::State &state, std::string_view sql)
 {
-    // The cache is keyed by the caller's text, as the query layer holds it.
-    const std::string text(sql);
-    DialectCache cache;
-    cache.translate(text);
+    // Keyed by the caller's text, as the query objects hold it.
+    const QString text = QString::fromUtf8(sql.data(), qsizetype(sql.size()));
+    connection->driverStatement(text);
     for (auto _ : state) {
-        const auto &t = cache.translate(text);
-        benchmark::DoNotOptimize(t.sql.data());
+        const auto &t = connection->driverStatement(text);
+        benchmark::DoNotOptimize(t.positional.sql.constData());
     }
 }
 
@@ -44,4 +50,19 @@ BENCHMARK_CAPTURE(cached, Q_PesquisaLote, samples::Q_PesquisaLote);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const char *odbc = std::getenv("RASTRO_TEST_ODBC");
+    if (!odbc) {
+        std::fprintf(stderr, "bench_dialect: run it through bench/run\n");
+        return 2;
+    }
+    rastro::db::Connection conn;
+    conn.open(QString::fromUtf8(odbc), qEnvironmentVariable("RASTRO_DB_USER"), qEnvironmentVariable("RASTRO_DB_PASSWORD"));
+    connection = &conn;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

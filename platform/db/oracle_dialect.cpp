@@ -1228,12 +1228,4 @@ Translation translateOracleToPostgres(std::string_view oracleSql)
     return {translateStatement(std::move(root)), false};
 }
 
-const Translation &DialectCache::translate(const std::string &oracleSql)
-{
-    auto it = cache_.find(oracleSql);
-    if (it == cache_.end())
-        it = cache_.emplace(oracleSql, translateOracleToPostgres(oracleSql)).first;
-    return it->second;
-}
-
 } // namespace rastro::db

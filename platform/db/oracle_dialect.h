@@ -4,7 +4,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 namespace rastro::db {
 
@@ -20,17 +19,8 @@ struct Translation {
     bool commitAfter = false;   // the Oracle block ended in COMMIT: the caller commits
 };
 
-// Throws TranslationError. Pure: no database, no state.
+// Throws TranslationError. Pure: no database, no state. Connection keeps
+// each text's translation, so a statement is translated once.
 Translation translateOracleToPostgres(std::string_view oracleSql);
-
-// Each distinct text translated once. Not thread-safe: one per connection.
-class DialectCache {
-public:
-    const Translation &translate(const std::string &oracleSql);
-    std::size_t size() const { return cache_.size(); }
-
-private:
-    std::unordered_map<std::string, Translation> cache_;
-};
 
 } // namespace rastro::db

@@ -9,7 +9,6 @@
 
 #include <string>
 
-using rastro::db::DialectCache;
 using rastro::db::Translation;
 using rastro::db::TranslationError;
 using rastro::db::translateOracleToPostgres;
@@ -84,7 +83,6 @@ private slots:
     void refusals();
     void setRoleNeverShowsThePassword_data();
     void setRoleNeverShowsThePassword();
-    void cacheTranslatesEachTextOnce();
     void moduleStatementsTranslate_data();
     void moduleStatementsTranslate();
     void moduleStatementsKeepTheirShape_data();
@@ -416,35 +414,6 @@ void TestOracleDialect::setRoleNeverShowsThePassword()
         QVERIFY(seen.contains("SET ROLE"));
     }
     QVERIFY2(!seen.contains("Segr3do", Qt::CaseInsensitive), qPrintable(seen));
-}
-
-void TestOracleDialect::cacheTranslatesEachTextOnce()
-{
-    DialectCache cache;
-    const std::string lot(samples::Q_LoteAbate);
-    const std::string clock(samples::DataHoraServidor);
-
-    const Translation &first = cache.translate(lot);
-    QCOMPARE(first.sql, translateOracleToPostgres(lot).sql);
-    QCOMPARE(cache.size(), std::size_t(1));
-    // The same text is served from the stored entry, not translated anew.
-    const Translation &again = cache.translate(lot);
-    QCOMPARE(&again, &first);
-    QCOMPARE(cache.size(), std::size_t(1));
-
-    const Translation &other = cache.translate(clock);
-    QCOMPARE(other.sql, translateOracleToPostgres(clock).sql);
-    QCOMPARE(cache.size(), std::size_t(2));
-    QCOMPARE(&cache.translate(lot), &first);   // entries survive later insertions
-
-    const Translation &block = cache.translate("BEGIN DELETE K.T WHERE A = 1; COMMIT; END;");
-    QVERIFY(block.commitAfter);
-
-    // A refusal is not cached: it is raised again every time.
-    const std::string bad = "SELECT * FROM A, B WHERE A.ID = B.ID(+) OR A.K = 1";
-    for (int i = 0; i < 2; ++i)
-        QVERIFY_THROWS_EXCEPTION(TranslationError, cache.translate(bad));
-    QCOMPARE(cache.size(), std::size_t(3));
 }
 
 void TestOracleDialect::moduleStatementsTranslate_data()

@@ -43,6 +43,21 @@ private slots:
         QCOMPARE(conn_.dialect(), Dialect::PostgreSQL);
     }
 
+    void eachTextIsTranslatedOnce()
+    {
+        const QString lot = QStringLiteral("SELECT NVL(:A, 0) X FROM DUAL");
+        const DriverStatement &first = conn_.driverStatement(lot);
+        QCOMPARE(first.positional.sql, QStringLiteral("SELECT COALESCE(?, 0) X FROM DUAL"));
+        QCOMPARE(&conn_.driverStatement(lot), &first);
+        const DriverStatement &block = conn_.driverStatement(QStringLiteral("BEGIN DELETE T WHERE A = 1; COMMIT; END;"));
+        QVERIFY(block.commitAfter);
+        QCOMPARE(&conn_.driverStatement(lot), &first); // entries survive later ones
+        // A refusal is not kept: it is raised again every time.
+        for (int i = 0; i < 2; ++i)
+            QVERIFY_THROWS_EXCEPTION(TranslationError,
+                                     conn_.driverStatement(QStringLiteral("SELECT * FROM A, B WHERE A.ID = B.ID(+) OR A.K = 1")));
+    }
+
     void columnKindsFollowPrecisionAndScale_data()
     {
         QTest::addColumn<QString>("column");
