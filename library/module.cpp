@@ -3,6 +3,8 @@
 #include "library/module_api.h"
 
 #include "data/U_Global_Library.h"
+#include "forms/C_PesquisaGlobal7.h"
+#include "forms/C_PesquisaGlobal7Report.h"
 #include "library/ExibeFormulario.h"
 #include "library/connection_params.h"
 #include "platform/host/formats.h"
@@ -13,6 +15,7 @@
 #include <QPointer>
 
 #include <stdexcept>
+#include <utility>
 
 namespace rastro::library {
 
@@ -47,6 +50,12 @@ void loadModule()
         data::Global_Library = new data::TGlobal_Library(host::ModuleSettings::load());
     } catch (const std::exception &e) {
         loadError = e.what();
+    }
+    // Widgets need a widget application; a host with a plain core
+    // application gets no search dialogs.
+    if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        forms::F_PesquisaGlobal7 = new forms::TF_PesquisaGlobal7();
+        forms::F_PesquisaGlobal7Report = new forms::TF_PesquisaGlobal7Report();
     }
     host::setShortDateFormat(QStringLiteral("dd/MM/yyyy"));
 }
@@ -90,6 +99,8 @@ void libExit()
 {
     // The screen's code goes away with the library: nothing of it may outlive it.
     delete stationScreen().data();
+    delete std::exchange(forms::F_PesquisaGlobal7, nullptr);
+    delete std::exchange(forms::F_PesquisaGlobal7Report, nullptr);
     delete data::Global_Library;
     data::Global_Library = nullptr;
     delete ownApplication;
