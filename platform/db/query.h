@@ -32,6 +32,9 @@ public:
     void bind(const QString &name, const QVariant &value, ParamType type);
     void bindNull(const QString &name, ParamType type) { bind(name, QVariant(), type); }
     void clearBindings() { values_.clear(); }
+    // The value bound to name, of the type it was bound with (a typed null
+    // for a null); invalid when nothing was bound.
+    QVariant boundValue(const QString &name) const { return values_.value(name.toUpper()); }
 
     void open();       // runs and fetches every row; positioned on the first
     void execute();    // runs a statement that returns no rows

@@ -1,0 +1,225 @@
+#include "printing/U_EtiquetaZPLD7.h"
+
+#include "data/RotinasComuns.h"
+#include "data/U_Global_Library.h"
+#include "platform/host/formats.h"
+#include "printing/U_EtiquetaZPLD7_Sql.h"
+#include "printing/U_Impressora.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QProgressBar>
+
+namespace rastro::printing {
+
+using db::FieldKind;
+using db::ParamType;
+using db::Query;
+
+int TParametrosEtiquetaList::Add(PParametrosEtiqueta Value)
+{
+    items_.emplace_back(Value);
+    return int(items_.size()) - 1;
+}
+
+PParametrosEtiqueta TParametrosEtiquetaList::Get(int Index) const
+{
+    if (Index < 0 || Index >= Count()) throw std::out_of_range("TParametrosEtiquetaList: índice fora da lista");
+    return items_[size_t(Index)].get();
+}
+
+PParametrosEtiqueta TParametrosEtiquetaList::GetParam(const QString &ParamName) const
+{
+    const QString wanted = ParamName.toUpper();
+    for (const auto &item : items_)
+        if (item->nome.toUpper() == wanted) return item.get();
+    return nullptr;
+}
+
+ColunaModelo colunaDaResolucao(const QString &resolucao)
+{
+    if (resolucao == u"1") return ColunaModelo::Dpi203;
+    if (resolucao == u"2") return ColunaModelo::Dpi300;
+    if (resolucao == u"3") return ColunaModelo::Dpi600;
+    return ColunaModelo::Nenhuma;
+}
+
+QString PreencheEtiqueta(const QString &modelo, const QStringList &colunas, const QStringList &valores)
+{
+    QString texto = modelo;
+    for (qsizetype i = 0; i < colunas.size(); ++i) {
+        const QString &nome = colunas.at(i);
+        const QString &valor = valores.at(i);
+        const QString tag = QStringLiteral("<<") + nome + QStringLiteral(">>");
+        if (texto.contains(tag, Qt::CaseSensitive)) texto.replace(tag, valor, Qt::CaseInsensitive);
+        const QString tagUnicode = QStringLiteral("<<UNICODE ") + nome + QStringLiteral(">>");
+        if (texto.contains(tagUnicode, Qt::CaseSensitive))
+            texto.replace(tagUnicode, data::HexParaTexto(valor), Qt::CaseInsensitive);
+    }
+    return texto;
+}
+
+QString textoDoCampo(const QVariant &valor, FieldKind tipo)
+{
+    if (valor.isNull() || !valor.isValid()) return QString();
+    switch (tipo) {
+    case FieldKind::Int8:
+    case FieldKind::Int16:
+    case FieldKind::Int32:
+    case FieldKind::Int64:
+        // Read as numbers: an 8-bit value would otherwise print as a character.
+        return QString::number(valor.toLongLong());
+    case FieldKind::Double: {
+        QLocale locale;
+        locale.setNumberOptions(QLocale::OmitGroupSeparator);
+        return locale.toString(valor.toDouble(), 'g', 15);
+    }
+    case FieldKind::Bool: return valor.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case FieldKind::Date: return valor.toDate().toString(host::shortDateFormat());
+    case FieldKind::DateTime: {
+        const QDateTime dt = valor.toDateTime();
+        if (dt.time() == QTime(0, 0)) return dt.date().toString(host::shortDateFormat());
+        return dt.toString(host::shortDateFormat() + QStringLiteral(" hh:mm:ss"));
+    }
+    case FieldKind::Time: return valor.toTime().toString(QStringLiteral("hh:mm:ss"));
+    default: return valor.toString();
+    }
+}
+
+QString textoIdLayout(double id)
+{
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(id, 'g', 15);
+}
+
+ParamType tipoDoValor(const QVariant &valor)
+{
+    switch (valor.metaType().id()) {
+    case QMetaType::Double:
+    case QMetaType::Float: return ParamType::Float;
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::SChar: return ParamType::Integer;
+    case QMetaType::QDate: return ParamType::Date;
+    case QMetaType::QDateTime: return ParamType::DateTime;
+    default: return ParamType::String;
+    }
+}
+
+namespace {
+QString mensagemVazio(const char *campo, const QString &id)
+{
+    return QStringLiteral("O campo %1 do Layout Etiqueta (%2) está vazio. Por favor verifique.")
+        .arg(QString::fromUtf8(campo), id);
+}
+
+QString coluna(const Query &q, const char *nome)
+{
+    const QVariant v = q.value(QLatin1String(nome));
+    return v.isNull() ? QString() : v.toString();
+}
+} // namespace
+
+bool ImprimeEtiquetaZPL(TParametrosEtiquetaList *AParametros, const QString &APorta, const QString &ASQL,
+                        QProgressBar *AProgresso, double AIdLayout)
+{
+    const QString id = textoIdLayout(AIdLayout);
+    db::Connection &conn = data::DBXConnection();
+
+    QString resolucao = QStringLiteral("1");
+    {
+        Query q(conn, QString::fromUtf8(sql::SQL_ResolucaoImpressora));
+        q.bind(QStringLiteral("estacao"), data::NomeEstacao(), ParamType::String);
+        q.open();
+        if (!q.isEmpty()) resolucao = coluna(q, "RESOLUCAO_IMPRESSORA_ZEBRA");
+    }
+
+    QString modelo;
+    QString comando;
+    {
+        Query q(conn, QString::fromUtf8(sql::SQL_LayoutEtiqueta));
+        q.bind(QStringLiteral("ID_LAYOUT_EXP"), AIdLayout, ParamType::Float);
+        q.open();
+        if (q.isEmpty())
+            throw EEtiqueta(QStringLiteral("Layout Etiqueta (%1) não localizado. Por favor verifique.").arg(id).toStdString());
+        comando = coluna(q, "SQL");
+        if (comando.trimmed().isEmpty())
+            throw EEtiqueta(mensagemVazio("Comando SQL", id).toStdString());
+        switch (colunaDaResolucao(resolucao)) {
+        case ColunaModelo::Dpi203:
+            modelo = coluna(q, "LAYOUT_ETIQUETA");
+            if (modelo.trimmed().isEmpty()) throw EEtiqueta(mensagemVazio("Código ZPL 203 dpi", id).toStdString());
+            break;
+        case ColunaModelo::Dpi300:
+            modelo = coluna(q, "LAYOUT_ETIQUETA_300dpi");
+            if (modelo.trimmed().isEmpty()) throw EEtiqueta(mensagemVazio("Código ZPL 300 dpi", id).toStdString());
+            break;
+        case ColunaModelo::Dpi600:
+            modelo = coluna(q, "LAYOUT_ETIQUETA_600dpi");
+            if (modelo.trimmed().isEmpty()) throw EEtiqueta(mensagemVazio("Código ZPL 600 dpi", id).toStdString());
+            break;
+        case ColunaModelo::Nenhuma: break;
+        }
+    }
+    if (!ASQL.isEmpty()) comando = ASQL;
+
+    // From here on the layout's use is recorded and the gauge hidden,
+    // whatever happens.
+    auto encerra = [&] {
+        data::RegistraUsoLayout(AIdLayout);
+        if (AProgresso) AProgresso->hide();
+    };
+    try {
+        Query q(conn, comando);
+        const QStringList parametros = q.paramNames();
+        for (const QString &nome : parametros) {
+            const PParametrosEtiqueta p = AParametros ? AParametros->GetParam(nome) : nullptr;
+            if (!p)
+                throw EEtiqueta(QStringLiteral("Parâmetro (%1) informado no SQL do Layout de Etiqueta (%2) não "
+                                               "previsto na Rotina de Impressão")
+                                    .arg(nome, id)
+                                    .toStdString());
+            q.bind(nome, p->valor, p->tipoDados);
+        }
+        q.open();
+        if (AProgresso) {
+            AProgresso->show();
+            AProgresso->setMaximum(1);
+            AProgresso->setValue(0);
+        }
+        QStringList colunas;
+        for (int i = 0; i < q.fieldCount(); ++i) colunas << q.fieldName(i);
+        for (bool linha = q.first(); linha; linha = q.next()) {
+            QStringList valores;
+            for (int i = 0; i < q.fieldCount(); ++i) valores << textoDoCampo(q.value(i), q.fieldKind(i));
+            EnviaTextoImpressora(PreencheEtiqueta(modelo, colunas, valores), APorta);
+            if (AProgresso) AProgresso->setValue(AProgresso->value() + 1);
+        }
+    } catch (...) {
+        try {
+            encerra();
+        } catch (...) {
+            // The error that stopped the print is the one to report.
+        }
+        throw;
+    }
+    encerra();
+    return true;
+}
+
+bool ImprimeEtiquetaLayout(const db::Query &AQuery, const QString &APorta, const QString &ASQL, double AIdLayout)
+{
+    TParametrosEtiquetaList lista;
+    const QStringList nomes = AQuery.paramNames();
+    for (const QString &nome : nomes) {
+        const QVariant valor = AQuery.boundValue(nome);
+        lista.Add(new TParametrosEtiqueta{nome, valor, tipoDoValor(valor)});
+    }
+    return ImprimeEtiquetaZPL(&lista, APorta, ASQL, nullptr, AIdLayout);
+}
+
+} // namespace rastro::printing

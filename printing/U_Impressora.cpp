@@ -1,0 +1,41 @@
+#include "printing/U_Impressora.h"
+
+#include "data/U_Global_Library.h"
+#include "platform/printer/port_output.h"
+
+namespace rastro::printing {
+
+QString dispositivoImpressora(const QString &porta)
+{
+    return data::Global_Library ? data::Global_Library->settings().printerDevice(porta) : porta;
+}
+
+void EnviaTextoImpressora(const QString &Texto, const QString &Porta)
+{
+    if (Texto.trimmed().isEmpty()) return;
+    std::unique_ptr<printer::PortOutput> out;
+    try {
+        out = printer::preparePort(Porta, printer::Encoding::Utf8, &dispositivoImpressora);
+    } catch (const std::exception &) {
+        throw EImpressora(QStringLiteral("Problemas ao abrir conexão com a porta %1 da impressora !").arg(Porta).toStdString());
+    }
+    try {
+        out->open();
+    } catch (const std::exception &) {
+        throw EImpressora(QStringLiteral("Problemas ao abrir a porta %1 da impressora !").arg(Porta).toStdString());
+    }
+    bool escreveu = true;
+    try {
+        out->writeLine(Texto);
+    } catch (const std::exception &) {
+        escreveu = false;
+    }
+    try {
+        out->close();
+    } catch (const std::exception &) {
+        throw EImpressora("Problemas ao fechar a conexão com a impressora !");
+    }
+    if (!escreveu) throw EImpressora("Problemas ao enviar dados para a impressora !");
+}
+
+} // namespace rastro::printing

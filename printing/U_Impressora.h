@@ -1,0 +1,25 @@
+#pragma once
+// One text to one printer port (see platform/printer for what port names
+// mean). Each failure is reported by the stage it happened at.
+
+#include <QString>
+
+#include <stdexcept>
+
+namespace rastro::printing {
+
+class EImpressora : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A blank text opens nothing. Otherwise the port is opened, the text written
+// as one line (UTF-8 and CR LF on a named port; printed lines on "TSPRN")
+// and the port closed, also when writing failed. Throws EImpressora.
+void EnviaTextoImpressora(const QString &Texto, const QString &Porta);
+
+// The file or device a printer port name stands for, by the module's
+// settings; unmapped names come back unchanged.
+QString dispositivoImpressora(const QString &porta);
+
+} // namespace rastro::printing
