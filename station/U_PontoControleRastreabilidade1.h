@@ -1,11 +1,11 @@
 #pragma once
 // The station screen of the first traceability control point.
 
-#include <QDialog>
+#include "forms/C_Single_Form.h"
 
 namespace rastro::station {
 
-class TF_PontoControleRastreabilidade1 : public QDialog {
+class TF_PontoControleRastreabilidade1 : public forms::TCF_Single_Form7 {
     Q_OBJECT
 
 public:
