@@ -162,7 +162,13 @@ bool ImprimeEtiquetaZPL(TParametrosEtiquetaList *AParametros, const QString &APo
             modelo = coluna(q, "LAYOUT_ETIQUETA_600dpi");
             if (modelo.trimmed().isEmpty()) throw EEtiqueta(mensagemVazio("Código ZPL 600 dpi", id).toStdString());
             break;
-        case ColunaModelo::Nenhuma: break;
+        case ColunaModelo::Nenhuma:
+            // Sending nothing and reporting success would leave the carcass
+            // without its label: a resolution that picks no template is an error.
+            throw EEtiqueta(QStringLiteral("Resolução da impressora Zebra (%1) da estação %2 não prevista. "
+                                           "Por favor verifique.")
+                                .arg(resolucao, data::NomeEstacao())
+                                .toStdString());
         }
     }
     if (!ASQL.isEmpty()) comando = ASQL;

@@ -160,13 +160,14 @@ private slots:
         }
     }
 
-    void unknownResolutionSendsNothing()
+    void unknownResolutionIsAnError()
     {
         qputenv("ClientName", "ABATE09");
         auto list = registro(1);
-        QVERIFY(ImprimeEtiquetaZPL(list.get(), QStringLiteral("LPT1"), QString(), nullptr, 1));
+        QCOMPARE(erro(1, list.get()),
+                 QStringLiteral("Resolução da impressora Zebra () da estação ABATE09 não prevista. Por favor verifique."));
         QVERIFY(!QFile::exists(lpt1()));
-        QVERIFY(usoRegistrado(1));
+        QVERIFY(!usoRegistrado(1));
     }
 
     void demoLabelFields()
