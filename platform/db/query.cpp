@@ -72,17 +72,32 @@ void Query::setSql(const QString &sql)
 {
     close();
     sql_ = sql;
-    values_.clear();
     prepared_.reset();
     preparedText_.clear();
     columnsKnown_ = false;
     names_.clear();
     kinds_.clear();
-    index_.clear();
     // Parameters are a property of the text, whatever the server's dialect.
     paramNames_ = toPositional(sql_).names;
-    paramKeys_.clear();
-    for (const QString &n : std::as_const(paramNames_)) paramKeys_ << n.toUpper();
+    values_ = QList<QVariant>(paramNames_.size());
+}
+
+int Query::paramIndex(const QString &name) const
+{
+    for (int i = 0; i < paramNames_.size(); ++i)
+        if (paramNames_.at(i).compare(name, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+void Query::clearBindings()
+{
+    values_ = QList<QVariant>(paramNames_.size());
+}
+
+QVariant Query::boundValue(const QString &name) const
+{
+    const int i = paramIndex(name);
+    return i < 0 ? QVariant() : values_.at(i);
 }
 
 const DriverStatement &Query::statement()
@@ -97,13 +112,13 @@ const DriverStatement &Query::statement()
 
 void Query::bind(const QString &name, const QVariant &value, ParamType type)
 {
-    const QString key = name.toUpper();
-    if (!paramKeys_.contains(key)) throw DbError(QStringLiteral("Parameter '%1' not found").arg(name).toStdString());
+    const int index = paramIndex(name);
+    if (index < 0) throw DbError(QStringLiteral("Parameter '%1' not found").arg(name).toStdString());
     QVariant v = typedValue(value, type);
     // Oracle has no empty text: it is null there.
     if (type == ParamType::String && !v.isNull() && v.toString().isEmpty())
         v = QVariant(QMetaType(QMetaType::QString));
-    values_.insert(key, v);
+    values_[index] = v;
 }
 
 void Query::close()
@@ -140,33 +155,34 @@ void Query::run(bool wantRows)
         }
         preparedText_ = st.positional.sql;
         columnsKnown_ = false;
+        positionParam_.clear();
+        for (const QString &position : st.positional.positions) positionParam_ << paramIndex(position);
     }
     QSqlQuery &q = *prepared_;
     for (int i = 0; i < st.positional.positions.size(); ++i) {
-        auto it = values_.constFind(st.positional.positions.at(i));
-        if (it == values_.constEnd())
+        const int param = positionParam_.at(i);
+        if (param < 0 || !values_.at(param).isValid())
             throw DbError(QStringLiteral("No value for parameter '%1'").arg(st.positional.positions.at(i)).toStdString());
-        q.bindValue(i, *it);
+        q.bindValue(i, values_.at(param));
     }
     if (!q.exec()) {
         const QString text = q.lastError().databaseText().trimmed();
         throw DbError((text.isEmpty() ? q.lastError().text() : text).toStdString());
     }
-    rowsAffected_ = q.numRowsAffected();
-    if (q.isSelect()) {
+    if (!q.isSelect()) {
+        rowsAffected_ = q.numRowsAffected();
+    } else {
         const bool postgres = conn_.dialect() == Dialect::PostgreSQL;
         if (!columnsKnown_) {
             // The same prepared statement always has the same columns.
             names_.clear();
             kinds_.clear();
-            index_.clear();
             const QSqlRecord rec = q.record();
             for (int i = 0; i < rec.count(); ++i) {
                 const QSqlField f = rec.field(i);
                 const QString name = postgres ? oracleColumnName(f.name()) : f.name();
                 names_ << name;
                 kinds_ << mapColumnKind(f.typeID(), f.length(), f.precision(), f.metaType());
-                index_.insert(name.toUpper(), i);
             }
             columnsKnown_ = true;
         }
@@ -210,7 +226,9 @@ bool Query::last()
 
 int Query::fieldIndex(const QString &name) const
 {
-    return index_.value(name.toUpper(), -1);
+    for (int i = 0; i < names_.size(); ++i)
+        if (names_.at(i).compare(name, Qt::CaseInsensitive) == 0) return i;
+    return -1;
 }
 
 FieldKind Query::fieldKind(const QString &name) const

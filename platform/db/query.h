@@ -31,10 +31,10 @@ public:
     // lacks throws DbError naming it. A null value binds a typed null.
     void bind(const QString &name, const QVariant &value, ParamType type);
     void bindNull(const QString &name, ParamType type) { bind(name, QVariant(), type); }
-    void clearBindings() { values_.clear(); }
+    void clearBindings();
     // The value bound to name, of the type it was bound with (a typed null
     // for a null); invalid when nothing was bound.
-    QVariant boundValue(const QString &name) const { return values_.value(name.toUpper()); }
+    QVariant boundValue(const QString &name) const;
 
     void open();       // runs and fetches every row; positioned on the first
     void execute();    // runs a statement that returns no rows
@@ -60,6 +60,7 @@ public:
 
 private:
     void run(bool wantRows);
+    int paramIndex(const QString &name) const;
     const DriverStatement &statement();
 
     Connection &conn_;
@@ -68,14 +69,13 @@ private:
     QString preparedText_;
     bool columnsKnown_ = false;           // of the prepared statement
     QStringList paramNames_;
-    QStringList paramKeys_;               // the same, upper case
-    QHash<QString, QVariant> values_;     // upper-case name -> bound value
+    QList<QVariant> values_;              // by paramNames_ index; invalid = unbound
+    QList<int> positionParam_;            // the paramNames_ index behind each '?'
 
     bool open_ = false;
     int rowsAffected_ = -1;
     QStringList names_;
     QList<FieldKind> kinds_;
-    QHash<QString, int> index_;           // upper-case name -> column
     QList<QList<QVariant>> rows_;
     qsizetype row_ = 0;
 };
