@@ -3,6 +3,7 @@
 #include "data/RotinasComuns.h"
 #include "data/U_Global_Library.h"
 #include "platform/db/query.h"
+#include "tests/support/module_session.h"
 #include "tests/support/test_database.h"
 
 #include <QLabel>
@@ -15,7 +16,7 @@ class TestRotinasComuns : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TGlobal_Library> lib_;
+    std::unique_ptr<test::ModuleSession> session_;
     // Fixtures go through a connection of the login user: the module's own
     // session runs under the role KORVA_USER.
     db::Connection fixture_;
@@ -34,11 +35,8 @@ private:
 private slots:
     void initTestCase()
     {
-        qputenv("RASTRO_ROLE_PASSWORD", "demo1");
-        lib_ = std::make_unique<TGlobal_Library>(host::ModuleSettings());
-        Global_Library = lib_.get();
-        lib_->setConnectionParams(test::odbcText(), test::dbUser(), test::dbPassword());
-        lib_->openConnection();
+        session_ = std::make_unique<test::ModuleSession>(host::ModuleSettings());
+        session_->open();
         test::openTestDatabase(fixture_);
         test::execNative(fixture_, QStringLiteral(
             "CREATE TABLE public.pessoa (id numeric(8) PRIMARY KEY, nome varchar(40), ativo numeric(1));"
@@ -48,8 +46,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        Global_Library = nullptr;
-        lib_.reset();
+        session_.reset();
     }
 
     void buscaValorCampoStatement()
@@ -102,9 +99,9 @@ private slots:
 
     void empresaAtualFollowsSetEmpresa()
     {
-        lib_->SetEmpresa(2);
+        session_->library().SetEmpresa(2);
         QCOMPARE(EmpresaAtual(), 2);
-        lib_->SetEmpresa(1);
+        session_->library().SetEmpresa(1);
         QCOMPARE(EmpresaAtual(), 1);
     }
 

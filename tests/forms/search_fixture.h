@@ -4,6 +4,7 @@
 // driver for modal dialogs and a watch that answers message boxes.
 
 #include "data/U_Global_Library.h"
+#include "tests/support/module_session.h"
 #include "tests/support/test_database.h"
 
 #include <QAbstractItemModel>
@@ -37,11 +38,8 @@ class SearchDatabase {
 public:
     void open()
     {
-        qputenv("RASTRO_ROLE_PASSWORD", "demo1");
-        lib_ = std::make_unique<data::TGlobal_Library>(host::ModuleSettings());
-        data::Global_Library = lib_.get();
-        lib_->setConnectionParams(odbcText(), dbUser(), dbPassword());
-        lib_->openConnection();
+        session_ = std::make_unique<test::ModuleSession>(host::ModuleSettings());
+        session_->open();
         // The module's session runs as KORVA_USER: fixtures go through the
         // login user.
         openTestDatabase(fixture_);
@@ -49,13 +47,12 @@ public:
     }
     void close()
     {
-        data::Global_Library = nullptr;
-        lib_.reset();
+        session_.reset();
         fixture_.close();
     }
 
 private:
-    std::unique_ptr<data::TGlobal_Library> lib_;
+    std::unique_ptr<test::ModuleSession> session_;
     db::Connection fixture_;
 };
 

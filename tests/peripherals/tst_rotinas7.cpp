@@ -7,6 +7,7 @@
 #include "platform/serial/packet_reader.h"
 #include "platform/serial/serial_port.h"
 #include "tests/printing/modal_catcher.h"
+#include "tests/support/module_session.h"
 #include "tests/support/test_database.h"
 
 #include <QFile>
@@ -64,7 +65,7 @@ private:
     QTemporaryDir tmp_;        // the system temporary folder of this test
     QTemporaryDir pty_;        // the virtual reader
     QString device_;
-    std::unique_ptr<data::TGlobal_Library> lib_;
+    std::unique_ptr<test::ModuleSession> session_;
     db::Connection fixture_;
 
     void exec(const QString &sql) { test::execNative(fixture_, sql); }
@@ -115,19 +116,15 @@ private slots:
                     .arg(device_, tmp_.filePath(QStringLiteral("no-such-tty")))
                     .toUtf8());
         f.close();
-        qputenv("RASTRO_ROLE_PASSWORD", "demo1");
-        lib_ = std::make_unique<data::TGlobal_Library>(host::ModuleSettings::loadFrom(ini));
-        data::Global_Library = lib_.get();
-        lib_->setConnectionParams(test::odbcText(), test::dbUser(), test::dbPassword());
-        lib_->openConnection();
+        session_ = std::make_unique<test::ModuleSession>(host::ModuleSettings::loadFrom(ini));
+        session_->open();
         test::openTestDatabase(fixture_);
     }
 
     void cleanupTestCase()
     {
         QProcess::execute(kTool, {QStringLiteral("stop"), pty_.path()});
-        data::Global_Library = nullptr;
-        lib_.reset();
+        session_.reset();
     }
 
     void loaderDefaultsWithoutRow()

@@ -4,8 +4,10 @@
 #include "data/U_Global_Library.h"
 #include "platform/db/query.h"
 #include "printing/U_EtiquetaZPLD7.h"
+#include "tests/support/module_session.h"
 #include "tests/support/test_database.h"
 
+#include "tests/support/files.h"
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -19,11 +21,7 @@ using namespace rastro::printing;
 namespace {
 const QString kCapture = QStringLiteral(RASTRO_SOURCE_DIR "/tools/printer-capture");
 
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using test::readAll;
 
 void runTool(const QStringList &args)
 {
@@ -47,7 +45,7 @@ class TestEtiquetaZPL : public QObject {
 
 private:
     QTemporaryDir dir_;
-    std::unique_ptr<data::TGlobal_Library> lib_;
+    std::unique_ptr<test::ModuleSession> session_;
     db::Connection fixture_;
 
     QString lpt1() const { return dir_.filePath(QStringLiteral("lpt1.out")); }
@@ -93,13 +91,10 @@ private slots:
                     .arg(lpt1(), dir_.filePath(QStringLiteral("com1.fifo")))
                     .toUtf8());
         f.close();
-        qputenv("RASTRO_ROLE_PASSWORD", "demo1");
         qputenv("ClientName", "ABATE01");
-        lib_ = std::make_unique<data::TGlobal_Library>(host::ModuleSettings::loadFrom(ini));
-        data::Global_Library = lib_.get();
-        lib_->setConnectionParams(test::odbcText(), test::dbUser(), test::dbPassword());
-        lib_->openConnection();
-        lib_->SetEmpresa(1);
+        session_ = std::make_unique<test::ModuleSession>(host::ModuleSettings::loadFrom(ini));
+        session_->open();
+        session_->library().SetEmpresa(1);
         test::openTestDatabase(fixture_);
         exec(QStringLiteral("INSERT INTO korva_pcp.parametro_balanca (estacao, codigo_empresa, resolucao_impressora_zebra) "
                             "VALUES ('ABATE09', 1, NULL)"));
@@ -110,8 +105,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        data::Global_Library = nullptr;
-        lib_.reset();
+        session_.reset();
     }
 
     void init()

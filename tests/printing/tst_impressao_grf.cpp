@@ -8,8 +8,10 @@
 #include "printing/U_ImpressaoGRF7.h"
 #include "printing/U_PortaImpressao7.h"
 #include "tests/printing/modal_catcher.h"
+#include "tests/support/module_session.h"
 #include "tests/support/test_database.h"
 
+#include "tests/support/files.h"
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -28,18 +30,9 @@ namespace {
 const QString kCapture = QStringLiteral(RASTRO_SOURCE_DIR "/tools/printer-capture");
 const QString kPergunta = QStringLiteral("Deseja enviar os arquivos selecionados para a impressora ?");
 
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using test::readAll;
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
+using test::writeFile;
 
 QList<int> ticks(const TF_ImpressaoGRF7 &d)
 {
@@ -67,7 +60,7 @@ class TestImpressaoGRF : public QObject {
 
 private:
     QTemporaryDir dir_;
-    std::unique_ptr<data::TGlobal_Library> lib_;
+    std::unique_ptr<test::ModuleSession> session_;
     db::Connection fixture_;
 
     QString portIni() const { return dir_.filePath(QStringLiteral("PORT.INI")); }
@@ -128,16 +121,13 @@ private slots:
     {
         QVERIFY(QDir::setCurrent(dir_.path()));
         const QString ini = dir_.filePath(QStringLiteral("rastro.ini"));
-        writeFile(ini, QStringLiteral("[printer_ports]\nLPT1=%1\nPRN=%2\n")
+        QVERIFY(writeFile(ini, QStringLiteral("[printer_ports]\nLPT1=%1\nPRN=%2\n")
                            .arg(dir_.filePath(QStringLiteral("lpt1.fifo")), dir_.filePath(QStringLiteral("prn.fifo")))
-                           .toUtf8());
-        qputenv("RASTRO_ROLE_PASSWORD", "demo1");
+                           .toUtf8()));
         qputenv("ClientName", "ABATE01");
-        lib_ = std::make_unique<data::TGlobal_Library>(host::ModuleSettings::loadFrom(ini));
-        data::Global_Library = lib_.get();
-        lib_->setConnectionParams(test::odbcText(), test::dbUser(), test::dbPassword());
-        lib_->openConnection();
-        lib_->SetEmpresa(1);
+        session_ = std::make_unique<test::ModuleSession>(host::ModuleSettings::loadFrom(ini));
+        session_->open();
+        session_->library().SetEmpresa(1);
         test::openTestDatabase(fixture_);
         exec(QStringLiteral("INSERT INTO korva_ven.layout_exp (id_layout_exp, descricao, ativo, novo_layout) "
                             "VALUES (94, 'TESTE GRF', 1, 1)"));
@@ -147,8 +137,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        data::Global_Library = nullptr;
-        lib_.reset();
+        session_.reset();
     }
 
     void preSelectionFromTheStationsLayout()
@@ -234,7 +223,7 @@ private slots:
     {
         QFETCH(QString, porta);
         QFETCH(QString, fifo);
-        writeFile(portIni(), (QStringLiteral("[PORTA] ") + porta).toLatin1());
+        QVERIFY(writeFile(portIni(), (QStringLiteral("[PORTA] ") + porta).toLatin1()));
         const QString out = dir_.filePath(fifo + QStringLiteral(".out"));
         QFile::remove(out);
         captura(dir_.filePath(fifo), out);
@@ -312,7 +301,7 @@ private slots:
     void sendWithNothingToSend()
     {
         QFETCH(QList<int>, pacotes);
-        writeFile(portIni(), "[PORTA] LPT1");
+        QVERIFY(writeFile(portIni(), "[PORTA] LPT1"));
         const QString out = dir_.filePath(QStringLiteral("lpt1.fifo.out"));
         QFile::remove(out);
         captura(dir_.filePath(QStringLiteral("lpt1.fifo")), out);
@@ -334,7 +323,7 @@ private slots:
 
     void answeringNoDoesNothing()
     {
-        writeFile(portIni(), "[PORTA] LPT1");
+        QVERIFY(writeFile(portIni(), "[PORTA] LPT1"));
         data::LimpaClausulaIn(1);
         data::InsereClausulaIn(1, 77);
         const qsizetype logged = log().size();
@@ -350,7 +339,7 @@ private slots:
 
     void aPortThatFailsStopsTheSend()
     {
-        writeFile(portIni(), "[PORTA] /no/such/folder/lpt");
+        QVERIFY(writeFile(portIni(), "[PORTA] /no/such/folder/lpt"));
         const qsizetype logged = log().size();
         auto d = abre(94);
         tick(*d, {1});

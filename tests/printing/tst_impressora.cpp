@@ -5,6 +5,9 @@
 #include "data/U_Global_Library.h"
 #include "printing/U_Impressora.h"
 
+#include "tests/support/module_session.h"
+
+#include "tests/support/files.h"
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -21,11 +24,7 @@ using namespace rastro::printing;
 namespace {
 const QString kCapture = QStringLiteral(RASTRO_SOURCE_DIR "/tools/printer-capture");
 
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using test::readAll;
 
 QString run(const QString &program, const QStringList &args)
 {
@@ -52,7 +51,7 @@ class TestImpressora : public QObject {
 
 private:
     QTemporaryDir dir_;
-    std::unique_ptr<data::TGlobal_Library> lib_;
+    std::unique_ptr<test::ModuleSession> session_;
     QString savedCwd_;
 
     QString path(const QString &name) const { return dir_.filePath(name); }
@@ -69,16 +68,14 @@ private slots:
                          path(QStringLiteral("com1.fifo")))
                     .toUtf8());
         f.close();
-        lib_ = std::make_unique<data::TGlobal_Library>(host::ModuleSettings::loadFrom(ini));
-        data::Global_Library = lib_.get();
+        session_ = std::make_unique<test::ModuleSession>(host::ModuleSettings::loadFrom(ini));
         // Unmapped names are files of the current folder.
         QVERIFY(QDir::setCurrent(path(QStringLiteral("."))));
     }
 
     void cleanupTestCase()
     {
-        data::Global_Library = nullptr;
-        lib_.reset();
+        session_.reset();
     }
 
     void blankTextOpensNothing_data()

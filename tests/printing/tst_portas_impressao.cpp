@@ -6,6 +6,7 @@
 #include "printing/U_PortaImpressao7_Arquivo.h"
 #include "tests/printing/modal_catcher.h"
 
+#include "tests/support/files.h"
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -18,18 +19,9 @@ using namespace rastro;
 using namespace rastro::printing;
 
 namespace {
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using test::readAll;
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
+using test::writeFile;
 
 QStringList items(const QComboBox *box)
 {
@@ -128,7 +120,7 @@ private slots:
         QFETCH(QByteArray, conteudo);
         QFETCH(QString, mostrada);
         QFile::remove(ini());
-        if (!conteudo.isEmpty()) writeFile(ini(), conteudo);
+        if (!conteudo.isEmpty()) QVERIFY(writeFile(ini(), conteudo));
         TF_PortaImpressao7 dialog;
         dialog.show();
         QCOMPARE(dialog.ComboBox1->currentText(), mostrada);
@@ -148,7 +140,7 @@ private slots:
         QFETCH(bool, editada);
         QFETCH(QByteArray, arquivo);
         // A longer name before: the new file replaces it whole.
-        writeFile(ini(), "[PORTA] /dev/usb/lp-da-linha-2");
+        QVERIFY(writeFile(ini(), "[PORTA] /dev/usb/lp-da-linha-2"));
         TF_PortaImpressao7 dialog;
         dialog.show();
         QCOMPARE(dialog.ComboBox1->currentText(), QStringLiteral("/dev/usb/lp-da-linha-2"));
@@ -167,7 +159,7 @@ private slots:
 
     void portaImpressaoEmptyChoiceKeepsTheFile()
     {
-        writeFile(ini(), "[PORTA] LPT2");
+        QVERIFY(writeFile(ini(), "[PORTA] LPT2"));
         TF_PortaImpressao7 dialog;
         dialog.show();
         dialog.ComboBox1->setEditText(QString());
