@@ -22,6 +22,8 @@
 #include "platform/db/query.h"
 #include "printing/U_EtiquetaZPLD7.h"
 
+#include "platform/host/formats.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QSqlError>
@@ -97,7 +99,7 @@ void prepareTexts(db::Connection &conn)
     for (int i = 0; i < rows.fieldCount(); ++i) colunas << rows.fieldName(i);
     for (bool more = rows.first(); more; more = rows.next()) {
         QStringList valores;
-        for (int i = 0; i < rows.fieldCount(); ++i) valores << printing::textoDoCampo(rows.value(i), rows.fieldKind(i));
+        for (int i = 0; i < rows.fieldCount(); ++i) valores << host::valueText(rows.value(i));
         texts << (printing::PreencheEtiqueta(modelo, colunas, valores) + QStringLiteral("\r\n")).toUtf8();
     }
 }

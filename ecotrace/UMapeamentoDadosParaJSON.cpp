@@ -277,21 +277,8 @@ std::optional<json::Value> memberOf(const db::Query &ds, const TDeDadosParaJSON 
 
 QString TextoDaColuna(const db::Query &ADataSet, int AColuna)
 {
-    const QVariant v = ADataSet.value(AColuna);
-    if (v.isNull()) return QString();
-    switch (ADataSet.fieldKind(AColuna)) {
-    case FieldKind::Double: return QString::number(v.toDouble(), 'g', 15);
-    case FieldKind::Bool: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case FieldKind::Date: return v.toDate().toString(host::shortDateFormat());
-    case FieldKind::DateTime: {
-        const QDateTime dt = v.toDateTime();
-        QString text = dt.date().toString(host::shortDateFormat());
-        if (dt.time() != QTime(0, 0)) text += dt.time().toString(QStringLiteral(" HH:mm:ss"));
-        return text;
-    }
-    case FieldKind::Time: return v.toTime().toString(QStringLiteral("HH:mm:ss"));
-    default: return v.toString();
-    }
+    // The peer reads numbers with a decimal point, whatever the workstation's.
+    return host::valueText(ADataSet.value(AColuna), QLocale::c());
 }
 
 json::Object ObjetoDaLinha(const db::Query &ADataSet, const TListaMapeamento &AMapeamento)

@@ -84,42 +84,6 @@ void SetFlagKey(TDataSet &DataSet, const QStringList &Keys)
     }
 }
 
-QString fieldText(const QVariant &value)
-{
-    if (value.isNull() || !value.isValid()) return QString();
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    switch (value.metaType().id()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return locale.toString(value.toDouble(), 'g', 15);
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Int:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-        // An 8-bit integer would otherwise read as a character.
-        return QString::number(value.toLongLong());
-    case QMetaType::UInt:
-    case QMetaType::ULong:
-    case QMetaType::ULongLong:
-        return QString::number(value.toULongLong());
-    case QMetaType::QDate:
-        return value.toDate().toString(host::shortDateFormat());
-    case QMetaType::QDateTime: {
-        const QDateTime dt = value.toDateTime();
-        // A date-time at midnight reads as its date alone.
-        if (dt.time() == QTime(0, 0)) return dt.date().toString(host::shortDateFormat());
-        return dt.toString(host::shortDateFormat() + QStringLiteral(" hh:mm:ss"));
-    }
-    default:
-        return value.toString();
-    }
-}
-
 TDataSetModel::TDataSetModel(TDataSet &dataSet, QObject *parent) : QAbstractTableModel(parent), data_(dataSet) {}
 
 int TDataSetModel::rowCount(const QModelIndex &parent) const
@@ -135,7 +99,7 @@ int TDataSetModel::columnCount(const QModelIndex &parent) const
 QVariant TDataSetModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid()) return {};
-    if (role == Qt::DisplayRole) return fieldText(data_.value(index.row(), index.column()));
+    if (role == Qt::DisplayRole) return host::valueText(data_.value(index.row(), index.column()));
     return {};
 }
 

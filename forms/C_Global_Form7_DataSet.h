@@ -67,11 +67,6 @@ void SetFlagField(TDataSet &DataSet, const QStringList &Field, TProviderFlags Fl
 // other field loses pfInWhere.
 void SetFlagKey(TDataSet &DataSet, const QStringList &Keys);
 
-// A value as the grid shows it and the report dialog returns it: numbers
-// without thousands separators and with the system's decimal separator,
-// dates in the short date format, null as an empty text.
-QString fieldText(const QVariant &value);
-
 // The rows of a dataset for a grid: one column per field, titles are the
 // field names, read-only.
 class TDataSetModel : public QAbstractTableModel {

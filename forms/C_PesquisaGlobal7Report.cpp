@@ -1,5 +1,7 @@
 #include "forms/C_PesquisaGlobal7Report.h"
 
+#include "platform/host/formats.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -50,17 +52,17 @@ QVariant ReportGridModel::data(const QModelIndex &index, int role) const
     if (!index.isValid()) return {};
     const int field = binding[index.column()];
     if (role == Qt::ForegroundRole) {
-        if (activityField >= 0 && fieldText(dataSet().value(index.row(), activityField)) != QLatin1String("1"))
+        if (activityField >= 0 && host::valueText(dataSet().value(index.row(), activityField)) != QLatin1String("1"))
             return QColor(Qt::red);
         return QColor(Qt::black);
     }
     if (field < 0) return {};
     const QVariant v = dataSet().value(index.row(), field);
     if (index.column() == grdColunSelecionado && tickColumn) {
-        if (role == Qt::CheckStateRole) return fieldText(v) == QLatin1String("1") ? Qt::Checked : Qt::Unchecked;
+        if (role == Qt::CheckStateRole) return host::valueText(v) == QLatin1String("1") ? Qt::Checked : Qt::Unchecked;
         return {};
     }
-    if (role == Qt::DisplayRole) return fieldText(v);
+    if (role == Qt::DisplayRole) return host::valueText(v);
     return {};
 }
 
@@ -291,14 +293,14 @@ std::optional<QStringList> TF_PesquisaGlobal7Report::Open()
             if (multi) {
                 const int sel = Resultado.indexOf(kSel);
                 if (Resultado.RecordCount() == 1) {
-                    chosen->append(fieldText(Resultado.value(0, field)));
+                    chosen->append(host::valueText(Resultado.value(0, field)));
                 } else {
                     for (int row = 0; row < Resultado.RecordCount(); ++row)
-                        if (sel >= 0 && fieldText(Resultado.value(row, sel)) == QLatin1String("1"))
-                            chosen->append(fieldText(Resultado.value(row, field)));
+                        if (sel >= 0 && host::valueText(Resultado.value(row, sel)) == QLatin1String("1"))
+                            chosen->append(host::valueText(Resultado.value(row, field)));
                 }
             } else if (const int row = currentRow(); row >= 0) {
-                chosen->append(fieldText(Resultado.value(row, field)));
+                chosen->append(host::valueText(Resultado.value(row, field)));
             }
             InicializaParametros();
         }
@@ -392,7 +394,7 @@ void TF_PesquisaGlobal7Report::b_DesmarcarTodosClick()
 
 void TF_PesquisaGlobal7Report::b_InverterSelecaoClick()
 {
-    setTicks([](const QVariant &v) { return fieldText(v) != QLatin1String("0") && !v.isNull() ? 0 : 1; });
+    setTicks([](const QVariant &v) { return host::valueText(v) != QLatin1String("0") && !v.isNull() ? 0 : 1; });
 }
 
 void TF_PesquisaGlobal7Report::cxGrid1DBTableView1DblClick()

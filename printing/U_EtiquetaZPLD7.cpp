@@ -59,33 +59,6 @@ QString PreencheEtiqueta(const QString &modelo, const QStringList &colunas, cons
     return texto;
 }
 
-QString textoDoCampo(const QVariant &valor, FieldKind tipo)
-{
-    if (valor.isNull() || !valor.isValid()) return QString();
-    switch (tipo) {
-    case FieldKind::Int8:
-    case FieldKind::Int16:
-    case FieldKind::Int32:
-    case FieldKind::Int64:
-        // Read as numbers: an 8-bit value would otherwise print as a character.
-        return QString::number(valor.toLongLong());
-    case FieldKind::Double: {
-        QLocale locale;
-        locale.setNumberOptions(QLocale::OmitGroupSeparator);
-        return locale.toString(valor.toDouble(), 'g', 15);
-    }
-    case FieldKind::Bool: return valor.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case FieldKind::Date: return valor.toDate().toString(host::shortDateFormat());
-    case FieldKind::DateTime: {
-        const QDateTime dt = valor.toDateTime();
-        if (dt.time() == QTime(0, 0)) return dt.date().toString(host::shortDateFormat());
-        return dt.toString(host::shortDateFormat() + QStringLiteral(" hh:mm:ss"));
-    }
-    case FieldKind::Time: return valor.toTime().toString(QStringLiteral("hh:mm:ss"));
-    default: return valor.toString();
-    }
-}
-
 QString textoIdLayout(double id)
 {
     QLocale locale;
@@ -201,7 +174,7 @@ bool ImprimeEtiquetaZPL(TParametrosEtiquetaList *AParametros, const QString &APo
         for (int i = 0; i < q.fieldCount(); ++i) colunas << q.fieldName(i);
         for (bool linha = q.first(); linha; linha = q.next()) {
             QStringList valores;
-            for (int i = 0; i < q.fieldCount(); ++i) valores << textoDoCampo(q.value(i), q.fieldKind(i));
+            for (int i = 0; i < q.fieldCount(); ++i) valores << host::valueText(q.value(i));
             EnviaTextoImpressora(PreencheEtiqueta(modelo, colunas, valores), APorta);
             if (AProgresso) AProgresso->setValue(AProgresso->value() + 1);
         }

@@ -66,10 +66,6 @@ ColunaModelo colunaDaResolucao(const QString &resolucao);
 // wherever it occurs in any letter case.
 QString PreencheEtiqueta(const QString &modelo, const QStringList &colunas, const QStringList &valores);
 
-// A column's value as label text: dates in the short date format, with the
-// time when it is not midnight; numbers without group separators.
-QString textoDoCampo(const QVariant &valor, db::FieldKind tipo);
-
 // The layout id as the messages write it: no decimals when whole.
 QString textoIdLayout(double id);
 

@@ -1,5 +1,7 @@
 #include "platform/host/formats.h"
 
+#include <QDateTime>
+
 namespace rastro::host {
 
 namespace {
@@ -18,6 +20,39 @@ QString shortDateFormat()
 void setShortDateFormat(const QString &f)
 {
     format() = f;
+}
+
+QString valueText(const QVariant &value, const QLocale &locale)
+{
+    if (value.isNull() || !value.isValid()) return QString();
+    switch (value.metaType().id()) {
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        QLocale l = locale;
+        l.setNumberOptions(QLocale::OmitGroupSeparator);
+        return l.toString(value.toDouble(), 'g', 15);
+    }
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Int:
+    case QMetaType::Long:
+    case QMetaType::LongLong: return QString::number(value.toLongLong());
+    case QMetaType::UInt:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong: return QString::number(value.toULongLong());
+    case QMetaType::Bool: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::QDate: return value.toDate().toString(shortDateFormat());
+    case QMetaType::QDateTime: {
+        const QDateTime dt = value.toDateTime();
+        if (dt.time() == QTime(0, 0)) return dt.date().toString(shortDateFormat());
+        return dt.toString(shortDateFormat() + QStringLiteral(" hh:mm:ss"));
+    }
+    case QMetaType::QTime: return value.toTime().toString(QStringLiteral("hh:mm:ss"));
+    default: return value.toString();
+    }
 }
 
 } // namespace rastro::host

@@ -48,12 +48,12 @@ private slots:
         test::execNative(conn_, QStringLiteral(
             "CREATE TABLE public.tipos (id numeric(4) PRIMARY KEY, texto varchar(40), decimal numeric(10,3),"
             " inteiro numeric(6), grande numeric(12), data timestamp(0), dia date, data_texto varchar(20),"
-            " logico boolean);"
+            " logico boolean, pequeno numeric(2));"
             "INSERT INTO public.tipos VALUES"
-            " (1, 'São Paulo', 245.5, 12, 900000000001, '2024-03-15 08:30:05', '2024-03-15', '15/03/2024', true),"
-            " (2, '1234, 5678', 0.756, -7, NULL, '2024-03-15 00:00:00', NULL, 'amanhã', false),"
-            " (3, ' ', -3, 0, NULL, NULL, NULL, '  ', NULL),"
-            " (4, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL);"
+            " (1, 'São Paulo', 245.5, 12, 900000000001, '2024-03-15 08:30:05', '2024-03-15', '15/03/2024', true, 7),"
+            " (2, '1234, 5678', 0.756, -7, NULL, '2024-03-15 00:00:00', NULL, 'amanhã', false, -3),"
+            " (3, ' ', -3, 0, NULL, NULL, NULL, '  ', NULL, 0),"
+            " (4, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL);"
             "CREATE TABLE public.correlacao (data_abate timestamp(0), st_forn_cpf_cnpj varchar(18),"
             " st_forn_ie varchar(20), forn_nfs varchar(100), nr_lote_abate varchar(30), nr_sequencial numeric(6),"
             " nr_sequencial_final numeric(6), id_escala_abate numeric(4));"
@@ -86,6 +86,8 @@ private slots:
         QTest::newRow("string of a midnight date-time") << 2 << QStringLiteral("data") << tpString << S("{\"k\":\"15/03/2024\"}");
         QTest::newRow("string of a decimal column") << 1 << QStringLiteral("decimal") << tpString << S("{\"k\":\"245.5\"}");
         QTest::newRow("string of an integer column") << 2 << QStringLiteral("inteiro") << tpString << S("{\"k\":\"-7\"}");
+        // An 8-bit column: a number, not the character of that code.
+        QTest::newRow("string of an 8-bit column") << 1 << QStringLiteral("pequeno") << tpString << S("{\"k\":\"7\"}");
         QTest::newRow("real 245.5") << 1 << QStringLiteral("decimal") << tpNumeric << S("{\"k\":\"245.50\"}");
         QTest::newRow("real 0.756") << 2 << QStringLiteral("decimal") << tpNumeric << S("{\"k\":\"0.76\"}");
         QTest::newRow("real -3") << 3 << QStringLiteral("decimal") << tpNumeric << S("{\"k\":\"-3.00\"}");

@@ -4,6 +4,7 @@
 #include "data/U_Global_Library.h"
 #include "platform/db/query.h"
 #include "printing/U_EtiquetaZPLD7.h"
+#include "platform/host/formats.h"
 #include "tests/support/module_session.h"
 #include "tests/support/test_database.h"
 
@@ -312,23 +313,21 @@ private slots:
     void fieldText_data()
     {
         QTest::addColumn<QVariant>("valor");
-        QTest::addColumn<int>("tipo");
         QTest::addColumn<QString>("texto");
-        QTest::newRow("8-bit") << QVariant::fromValue<qint8>(5) << int(db::FieldKind::Int8) << "5";
-        QTest::newRow("32-bit") << QVariant(123456) << int(db::FieldKind::Int32) << "123456";
-        QTest::newRow("whole double") << QVariant(1234567890.0) << int(db::FieldKind::Double) << "1234567890";
+        QTest::newRow("8-bit") << QVariant::fromValue<qint8>(5) << "5";
+        QTest::newRow("32-bit") << QVariant(123456) << "123456";
+        QTest::newRow("whole double") << QVariant(1234567890.0) << "1234567890";
         QTest::newRow("date-time at midnight") << QVariant(QDateTime(QDate(2024, 3, 5), QTime(0, 0)))
-                                               << int(db::FieldKind::DateTime) << "05/03/2024";
+                                               << "05/03/2024";
         QTest::newRow("date-time with time") << QVariant(QDateTime(QDate(2024, 3, 5), QTime(6, 46, 1)))
-                                             << int(db::FieldKind::DateTime) << "05/03/2024 06:46:01";
-        QTest::newRow("null") << QVariant() << int(db::FieldKind::String) << "";
+                                             << "05/03/2024 06:46:01";
+        QTest::newRow("null") << QVariant() << "";
     }
     void fieldText()
     {
         QFETCH(QVariant, valor);
-        QFETCH(int, tipo);
         QFETCH(QString, texto);
-        QCOMPARE(textoDoCampo(valor, db::FieldKind(tipo)), texto);
+        QCOMPARE(host::valueText(valor), texto);
     }
 };
 
