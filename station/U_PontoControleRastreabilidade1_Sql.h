@@ -355,4 +355,401 @@ SELECT 1
 inline constexpr const char Q_TestaMetodo[] =
     "select id_integracao_api from korva_mat.integracao_api where nome = 'ECOTRACE'";
 
+
+// ------------------------------------------------------------ lists
+
+// Breeds for the breed list, with the code the breed command card carries.
+inline constexpr const char Q_Raca[] = R"SQL(
+SELECT R.ID_RACA, R.CODIGO_RACA, R.DESCRICAO
+  FROM KORVA_PEC.RACA R
+ ORDER BY R.DESCRICAO
+)SQL";
+
+// Motives offered for manual disqualification on the line.
+inline constexpr const char Q_MotivoDesclassificacao[] = R"SQL(
+SELECT M.SIGLA, substr(M.DESCRICAO , 1,20) DESCRICAO
+  FROM KORVA_PEC.MOTIVO_DESCLASSIFICACAO M
+ WHERE M.VISIB_CALHA = 1
+   AND NVL(M.ATIVO,1) = 1
+ ORDER BY M.SIGLA
+)SQL";
+
+// Active species whose genus is in scratch list 10, of the sex asked ("X":
+// any); only those bought on the lot's order unless the lot's company
+// slaughters genera it did not buy.
+inline constexpr const char Q_Genero[] = R"SQL(
+SELECT E.ID_ESPECIE_GADO, E.DESCRICAO
+  FROM KORVA_PEC.ESPECIE_GADO E
+ WHERE E.ATIVO = 1
+   AND E.ID_GENERO IN (SELECT C.NUMERO FROM KORVA.CLAUSULA_IN C WHERE C.CHAVE = 10)
+   AND (E.SEXO = :SEXO OR :SEXO = 'X')
+   AND (EXISTS (SELECT 1
+                  FROM KORVA_PEC.LOTE_ABATE L
+                  JOIN KORVA_PEC.ORDEM_COMPRA_GADO O ON O.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO
+                  JOIN KORVA_PEC.PARAMETROS P ON P.CODIGO_EMPRESA = O.CODIGO_EMPRESA
+                 WHERE L.ID_LOTE_ABATE = :ID_LOTE_ABATE
+                   AND P.ABATE_GENERO_NAO_NEGOCIADO = 1)
+        OR EXISTS (SELECT 1
+                     FROM KORVA_PEC.LOTE_ABATE L
+                     JOIN KORVA_PEC.ITEM_ORDEM_COMPRA_GADO IO ON IO.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO
+                    WHERE L.ID_LOTE_ABATE = :ID_LOTE_ABATE
+                      AND IO.ID_ESPECIE_GADO = E.ID_ESPECIE_GADO))
+ ORDER BY E.DESCRICAO
+)SQL";
+
+// Genera valid for an age band (0: any band) among the species asked (0: any):
+// those linked to the band and those linked to no band at all.
+inline constexpr const char Q_ValidaIdadeGenero[] = R"SQL(
+SELECT DISTINCT G.ID_GENERO
+  FROM KORVA_PEC.GENERO G
+  JOIN KORVA_PEC.ESPECIE_GADO E ON E.ID_GENERO = G.ID_GENERO
+ WHERE (E.ID_ESPECIE_GADO = :ID_ESPECIE_GADO OR :ID_ESPECIE_GADO = 0)
+   AND (EXISTS (SELECT 1
+                  FROM KORVA_PEC.GENERO_IDADE GI
+                 WHERE GI.ID_GENERO = G.ID_GENERO
+                   AND (GI.ID_IDADE = :ID_IDADE OR :ID_IDADE = 0))
+        OR NOT EXISTS (SELECT 1 FROM KORVA_PEC.GENERO_IDADE GI WHERE GI.ID_GENERO = G.ID_GENERO))
+)SQL";
+
+inline constexpr const char Q_Tipificacao[] = R"SQL(
+SELECT T.ID_TIPIFICACAO_CARCACA, T.DESCRICAO
+  FROM KORVA_PEC.TIPIFICACAO_CARCACA T
+ WHERE T.ATIVO = 1
+ ORDER BY T.DESCRICAO
+)SQL";
+
+inline constexpr const char Q_Qualidade[] = R"SQL(
+SELECT Q.ID_QUALIDADE_CARCACA, Q.DESCRICAO
+  FROM KORVA_PEC.QUALIDADE_CARCACA Q
+ ORDER BY Q.DESCRICAO
+)SQL";
+
+// Reception stamps of the trucks that brought the lot's cattle, each with the
+// first receiving that carries it.
+inline constexpr const char Q_Carimbo[] = R"SQL(
+SELECT EQ.CARIMBO_RECEPCAO, C.ID_LOTE_ABATE, MIN(R.ID_RECEBIMENTO_GADO) ID_RECEBIMENTO_GADO
+  FROM KORVA_PEC.RECEBIMENTO_GADO R
+  JOIN KORVA_PEC.ITEM_RECEBIMENTO_GADO I ON I.ID_RECEBIMENTO_GADO = R.ID_RECEBIMENTO_GADO
+  JOIN KORVA_PEC.LOTE_ABATE_CURRAL C ON C.ID_ITEM_RECEBIMENTO_GADO = I.ID_ITEM_RECEBIMENTO_GADO
+  JOIN KORVA_FRO.EQUIPAMENTO EQ ON EQ.CODIGO_EQUIPAMENTO = R.EQUIPAMENTO_CODIGO
+ WHERE C.ID_LOTE_ABATE = :ID_LOTE_ABATE
+ GROUP BY EQ.CARIMBO_RECEPCAO, C.ID_LOTE_ABATE
+ ORDER BY EQ.CARIMBO_RECEPCAO
+)SQL";
+
+// Whether the company weighs the species.
+inline constexpr const char SQL_ExisteClassificacaoPesagem[] = R"SQL(
+SELECT 1
+  FROM KORVA_PEC.CLASSIFICACAO_PESAGEM CP
+ WHERE CP.CODIGO_EMPRESA = :CODIGO_EMPRESA
+   AND CP.ID_ESPECIE_GADO = :ID_ESPECIE_GADO
+)SQL";
+
+inline constexpr const char SQL_SexoGenero[] = R"SQL(
+SELECT E.SEXO SEXO_GENERO
+  FROM KORVA_PEC.ESPECIE_GADO E
+ WHERE E.ID_ESPECIE_GADO = :ID_ESPECIE_GADO
+)SQL";
+
+inline constexpr const char SQL_ExisteIdade[] = R"SQL(
+SELECT 1
+  FROM KORVA_PEC.IDADE I
+ WHERE I.CODIGO_IDADE = :ID_DADE
+)SQL";
+
+// Whether the RFID tag was already recorded in the lot.
+inline constexpr const char Q_VerificaIdentificadorRFIDLote[] = R"SQL(
+SELECT 1
+  FROM KORVA_PEC.REGISTRO_ABATE R
+ WHERE R.ID_LOTE_ABATE = :LOTE
+   AND R.TAG_RFID = :TAG_RFID
+)SQL";
+
+// ------------------------------------------------------------ classification
+
+// Whether a motive disqualifies for a destination (no row: it does not count).
+inline constexpr const char Q_MotivoDesclassifica[] = R"SQL(
+SELECT DM.DESCLASSIFICA
+  FROM KORVA_PEC.DESTINO_ABATE_MOTIVO DM
+  JOIN KORVA_PEC.DESTINO_ABATE D ON D.ID_DESTINO_ABATE = DM.ID_DESTINO_ABATE
+  JOIN KORVA_PEC.MOTIVO_DESCLASSIFICACAO M ON M.SIGLA = DM.MOTIVO_DESCLASSIFICACAO
+ WHERE D.SIGLA = :SIGLA_DESTINO
+   AND M.SIGLA = :SIGLA_MOTIVO
+   AND NVL(M.ATIVO,1) = 1
+)SQL";
+
+// Heads per sex and age band on the GTAs of the lot's receivings, and how many
+// DIAs those GTAs carry.
+inline constexpr const char Q_Gta[] = R"SQL(
+SELECT SUM(NVL(G.FAIXA1_M,0) + NVL(G.FAIXA2_M,0) + NVL(G.FAIXA3_M,0) + NVL(G.FAIXA4_M,0) + NVL(G.FAIXA5_M,0)) QTD_MACHO,
+       SUM(NVL(G.FAIXA1_F,0) + NVL(G.FAIXA2_F,0) + NVL(G.FAIXA3_F,0) + NVL(G.FAIXA4_F,0) + NVL(G.FAIXA5_F,0)) QTD_FEMEA,
+       SUM(G.FAIXA1_M) FAIXA1_M, SUM(G.FAIXA1_F) FAIXA1_F,
+       SUM(G.FAIXA2_M) FAIXA2_M, SUM(G.FAIXA2_F) FAIXA2_F,
+       SUM(G.FAIXA3_M) FAIXA3_M, SUM(G.FAIXA3_F) FAIXA3_F,
+       SUM(G.FAIXA4_M) FAIXA4_M, SUM(G.FAIXA4_F) FAIXA4_F,
+       SUM(G.FAIXA5_M) FAIXA5_M, SUM(G.FAIXA5_F) FAIXA5_F,
+       NVL(SUM(G.QUANTIDADE_DIA),0) QUANTIDADE_DIA
+  FROM (SELECT GT.FAIXA1_M, GT.FAIXA1_F, GT.FAIXA2_M, GT.FAIXA2_F, GT.FAIXA3_M, GT.FAIXA3_F,
+               GT.FAIXA4_M, GT.FAIXA4_F, GT.FAIXA5_M, GT.FAIXA5_F,
+               (SELECT COUNT(*) FROM KORVA_PEC.DIA D WHERE D.ID_GTA = GT.ID_GTA) QUANTIDADE_DIA
+          FROM KORVA_PEC.GTA GT
+         WHERE GT.ID_RECEBIMENTO_GADO IN (SELECT I.ID_RECEBIMENTO_GADO
+                                            FROM KORVA_PEC.ITEM_RECEBIMENTO_GADO I
+                                            JOIN KORVA_PEC.LOTE_ABATE_CURRAL C
+                                              ON C.ID_ITEM_RECEBIMENTO_GADO = I.ID_ITEM_RECEBIMENTO_GADO
+                                           WHERE C.ID_LOTE_ABATE = :ID_LOTE_ABATE)) G
+)SQL";
+
+// Males and females already recorded in the lot, every date.
+inline constexpr const char Q_FaixaAnimaisAbatidos[] = R"SQL(
+SELECT NVL(SUM(DECODE(R.SEXO, 'M', 1, 0)),0) QTD_MACHO,
+       NVL(SUM(DECODE(R.SEXO, 'F', 1, 0)),0) QTD_FEMEA
+  FROM KORVA_PEC.REGISTRO_ABATE R
+ WHERE R.ID_LOTE_ABATE = :ID_LOTE_ABATE
+)SQL";
+
+// An age band: with MES = 1 the one holding IDADE_MESES, with MES = 0 the one
+// of CODIGO_IDADE.
+inline constexpr const char Q_Idade[] = R"SQL(
+SELECT I.ID_IDADE, I.CODIGO_IDADE, I.MESES_INICIO, I.MESES_FIM
+  FROM KORVA_PEC.IDADE I
+ WHERE (:MES = 1 AND :IDADE_MESES BETWEEN I.MESES_INICIO AND I.MESES_FIM)
+    OR (:MES = 0 AND I.CODIGO_IDADE = :CODIGO_IDADE)
+ ORDER BY I.MESES_INICIO
+)SQL";
+
+// The breed's slaughter line, or the default lines when it has none.
+inline constexpr const char Q_LinhaAbate[] = R"SQL(
+SELECT L.ID_LINHA_ABATE
+  FROM KORVA_PEC.RACA R
+  JOIN KORVA_PEC.LINHA_ABATE L ON L.ID_LINHA_ABATE = R.ID_LINHA_ABATE
+ WHERE R.ID_RACA = :ID_RACA
+UNION ALL
+SELECT L.ID_LINHA_ABATE
+  FROM KORVA_PEC.LINHA_ABATE L
+ WHERE L.PADRAO = 1
+   AND NOT EXISTS (SELECT 1
+                     FROM KORVA_PEC.RACA R
+                     JOIN KORVA_PEC.LINHA_ABATE L2 ON L2.ID_LINHA_ABATE = R.ID_LINHA_ABATE
+                    WHERE R.ID_RACA = :ID_RACA)
+)SQL";
+
+// The lot's DIA with this number (or this short number, characters 10 to 15).
+// The GTA reaches the lot through the receiving's pens, or directly when the
+// company registers GTAs on lots.
+inline constexpr const char Q_VerificaDia[] = R"SQL(
+SELECT D.ID_DIA,
+       D.SEXO,
+       NVL(D.IDADE_MESES, TRUNC(months_between(sysdate, D.DATA_NASCIMENTO))) IDADE_MESES,
+       D.ID_RACA,
+       RA.DESCRICAO DESCRICAO_RACA
+  FROM KORVA_PEC.DIA D
+  JOIN KORVA_PEC.GTA G ON G.ID_GTA = D.ID_GTA
+  JOIN KORVA_PEC.LOTE_ABATE L ON L.ID_LOTE_ABATE = :LOTE
+  JOIN KORVA_PEC.ORDEM_COMPRA_GADO O ON O.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO
+  LEFT JOIN KORVA_PEC.PARAMETROS P ON P.CODIGO_EMPRESA = O.CODIGO_EMPRESA
+  LEFT JOIN KORVA_PEC.RACA RA ON RA.ID_RACA = D.ID_RACA
+ WHERE (D.NUMERO_DIA = :DIA OR SUBSTR(D.NUMERO_DIA, 10,6) = :DIA)
+   AND ((NVL(P.CADASTRAR_GTA_LOTE_ABATE,0) = 0
+         AND EXISTS (SELECT 1
+                       FROM KORVA_PEC.ITEM_RECEBIMENTO_GADO I
+                       JOIN KORVA_PEC.LOTE_ABATE_CURRAL C ON C.ID_ITEM_RECEBIMENTO_GADO = I.ID_ITEM_RECEBIMENTO_GADO
+                      WHERE I.ID_RECEBIMENTO_GADO = G.ID_RECEBIMENTO_GADO
+                        AND C.ID_LOTE_ABATE = L.ID_LOTE_ABATE))
+        OR (P.CADASTRAR_GTA_LOTE_ABATE = 1 AND G.ID_LOTE_ABATE = L.ID_LOTE_ABATE))
+ ORDER BY D.ID_DIA
+)SQL";
+
+// Whether the animal was recorded on the slaughter date: by its DIA ("DIA"),
+// or by its ear tag in the lot ("BRINCO"), where the destination's
+// identification texts never count as ear tags.
+inline constexpr const char Q_RegistroAbate[] = R"SQL(
+SELECT 1
+  FROM KORVA_PEC.REGISTRO_ABATE R
+ WHERE R.DATA_ABATE = :DATA_ABATE
+   AND ((:TIPO = 'DIA' AND R.ID_DIA = :ID_DIA)
+        OR (:TIPO = 'BRINCO'
+            AND R.NUMERO_BRINCO = :NUMERO_BRINCO
+            AND R.ID_LOTE_ABATE = :ID_LOTE_ABATE
+            AND NOT EXISTS (SELECT 1
+                              FROM KORVA_PEC.V_SIGLA_IDENT_RASTREABILIDADE V
+                              JOIN KORVA_PEC.LOTE_ABATE LO ON LO.ID_DESTINO_ABATE = V.ID_DESTINO_PROCEDENCIA
+                             WHERE LO.ID_LOTE_ABATE = R.ID_LOTE_ABATE
+                               AND V.IDENTIFICACAO_SIGLA = R.NUMERO_BRINCO)))
+)SQL";
+
+// Pre-slaughter anomalies of the DIA that disqualify for the destination:
+// those of its disqualified GTA among the lot's receivings and its own when
+// the DIA is disqualified. Every row also carries the descriptions and motives
+// joined, and how many rows were joined.
+inline constexpr const char Q_Desclassificacao[] = R"SQL(
+SELECT DISTINCT V.MOTIVO,
+       V.RESULTADO_CLASSIFICACAO,
+       SUBSTR(WM_CONCAT(V.DESCRICAO) OVER (), 1, 100) DESCRICAO,
+       SUBSTR(WM_CONCAT(V.MOTIVO) OVER (), 1, 40) MOTIVOS_AB,
+       COUNT(*) OVER () QTDE_LINHAS
+  FROM (SELECT HG.MOTIVO_DESCLASSIFICACAO MOTIVO, HG.RESULTADO_CLASSIFICACAO, M.DESCRICAO
+          FROM KORVA_PEC.DIA D
+          JOIN KORVA_PEC.GTA G ON G.ID_GTA = D.ID_GTA
+          JOIN KORVA_PEC.HISTORICO_ANOMALIA_GTA HG ON HG.ID_GTA = G.ID_GTA
+          JOIN KORVA_PEC.MOTIVO_DESCLASSIFICACAO M ON M.SIGLA = HG.MOTIVO_DESCLASSIFICACAO
+          JOIN KORVA_PEC.DESTINO_ABATE_MOTIVO DM ON DM.MOTIVO_DESCLASSIFICACAO = M.SIGLA
+          JOIN KORVA_PEC.DESTINO_ABATE DA ON DA.ID_DESTINO_ABATE = DM.ID_DESTINO_ABATE
+         WHERE D.ID_DIA = :DIA
+           AND G.DESCLASSIFICADO = 1
+           AND DA.SIGLA = :SIGLA_DESTINO
+           AND DM.DESCLASSIFICA = 1
+           AND G.ID_RECEBIMENTO_GADO IN (SELECT I.ID_RECEBIMENTO_GADO
+                                           FROM KORVA_PEC.ITEM_RECEBIMENTO_GADO I
+                                           JOIN KORVA_PEC.LOTE_ABATE_CURRAL C
+                                             ON C.ID_ITEM_RECEBIMENTO_GADO = I.ID_ITEM_RECEBIMENTO_GADO
+                                          WHERE C.ID_LOTE_ABATE = :ID_LOTE_ABATE)
+        UNION ALL
+        SELECT HD.MOTIVO_DESCLASSIFICACAO MOTIVO, HD.RESULTADO_CLASSIFICACAO, M.DESCRICAO
+          FROM KORVA_PEC.DIA D
+          JOIN KORVA_PEC.HISTORICO_ANOMALIA_DIA HD ON HD.ID_DIA = D.ID_DIA
+          JOIN KORVA_PEC.MOTIVO_DESCLASSIFICACAO M ON M.SIGLA = HD.MOTIVO_DESCLASSIFICACAO
+          JOIN KORVA_PEC.DESTINO_ABATE_MOTIVO DM ON DM.MOTIVO_DESCLASSIFICACAO = M.SIGLA
+          JOIN KORVA_PEC.DESTINO_ABATE DA ON DA.ID_DESTINO_ABATE = DM.ID_DESTINO_ABATE
+         WHERE D.ID_DIA = :DIA
+           AND D.DESCLASSIFICADO = 1
+           AND DA.SIGLA = :SIGLA_DESTINO
+           AND DM.DESCLASSIFICA = 1) V
+)SQL";
+
+// What the pen crew recorded for the lot's animal with this DIA.
+inline constexpr const char Q_VerificaDiaCurral[] = R"SQL(
+SELECT RC.SEXO, RC.ID_IDADE, I.CODIGO_IDADE, RC.ID_RACA
+  FROM KORVA_PEC.REGISTRO_CURRAL RC
+  JOIN KORVA_PEC.DIA D ON D.ID_DIA = RC.ID_DIA
+  JOIN KORVA_PEC.IDADE I ON I.ID_IDADE = RC.ID_IDADE
+ WHERE RC.ID_LOTE_ABATE = :LOTE
+   AND (D.NUMERO_DIA = :DIA OR SUBSTR(D.NUMERO_DIA, 10,6) = :DIA)
+ ORDER BY RC.ID_REGISTRO_CURRAL
+)SQL";
+
+// ------------------------------------------------------------ confirmation
+
+inline constexpr const char Q_InsereRegistro[] = R"SQL(
+BEGIN
+  INSERT INTO KORVA_PEC.REGISTRO_ABATE
+         (ID_REGISTRO_ABATE, DATA_ABATE, CODIGO_EMPRESA, CRACHA, NUMERO_BRINCO, ID_DIA, ID_LOTE_ABATE,
+          SEQUENCIA_ABATE, SEXO, ID_IDADE, IDADE_MESES, ID_RACA, RESULTADO_CLASSIFICACAO, MANUAL,
+          ID_LINHA_ABATE, ID_ESPECIE, ID_RECEBIMENTO_GADO, TAG_RFID, ID_TIPIFICACAO, ID_QUALIDADE)
+  VALUES (:ID_REGISTRO_ABATE, :DATA_ABATE, :CODIGO_EMPRESA, :CRACHA, :NUMERO_BRINCO, :ID_DIA, :ID_LOTE_ABATE,
+          :SEQUENCIA_ABATE, :SEXO, :ID_IDADE, :IDADE_MESES, :ID_RACA, :RESULTADO_CLASSIFICACAO, :MANUAL,
+          :ID_LINHA_ABATE, :ID_ESPECIE, :ID_RECEBIMENTO_GADO, :TAG_RFID, :ID_TIPIFICACAO, :ID_QUALIDADE);
+END;
+)SQL";
+
+// One anomaly history row, written at most once per record, motive and point.
+inline constexpr const char Q_AuxiliarUpd[] = R"SQL(
+BEGIN
+  INSERT INTO KORVA_PEC.HISTORICO_ANOMALIA
+         (ID_HISTORICO_ANOMALIA, ID_REGISTRO_ABATE, RESULTADO_CLASSIFICACAO, MOTIVO_DESCLASSIFICACAO, PONTO_CONTROLE)
+  SELECT KORVA_PEC.SQ_HISTORICO_ANOMALIA.NEXTVAL, P.ID_REGISTRO_ABATE, P.RESULTADO_CLASSIFICACAO,
+         P.MOTIVO_DESCLASSIFICACAO, P.PONTO_CONTROLE
+    FROM (SELECT :ID_REGISTRO_ABATE ID_REGISTRO_ABATE,
+                 :RESULTADO_CLASSIFICACAO RESULTADO_CLASSIFICACAO,
+                 :MOTIVO_DESCLASSIFICACAO MOTIVO_DESCLASSIFICACAO,
+                 NVL(:PONTO_CONTROLE, 'CAL') PONTO_CONTROLE
+            FROM DUAL) P
+   WHERE NOT EXISTS (SELECT 1
+                       FROM KORVA_PEC.HISTORICO_ANOMALIA H
+                      WHERE H.ID_REGISTRO_ABATE = P.ID_REGISTRO_ABATE
+                        AND H.MOTIVO_DESCLASSIFICACAO = P.MOTIVO_DESCLASSIFICACAO
+                        AND H.PONTO_CONTROLE = P.PONTO_CONTROLE);
+END;
+)SQL";
+
+// The rows that scope a slaughter sequence, locked until the confirmation's
+// transaction ends, so that two workstations never draw the same number:
+// the lot (lot-based), the company (per company and day) or the suite's
+// configuration row (one sequence for every company).
+inline constexpr const char SQL_TravaSequenciaLote[] = R"SQL(
+SELECT L.ID_LOTE_ABATE FROM KORVA_PEC.LOTE_ABATE L WHERE L.ID_LOTE_ABATE = :ID_LOTE_ABATE FOR UPDATE
+)SQL";
+inline constexpr const char SQL_TravaSequenciaEmpresa[] = R"SQL(
+SELECT E.CODIGO_EMPRESA FROM KORVA_FIS.EMPRESA E WHERE E.CODIGO_EMPRESA = :CODIGO_EMPRESA FOR UPDATE
+)SQL";
+inline constexpr const char SQL_TravaSequenciaGlobal[] = R"SQL(
+SELECT C.ID_CONFIG_KORVA FROM KORVA.CONFIG_KORVA C FOR UPDATE
+)SQL";
+
+// ------------------------------------------------------------ labels
+
+// The records of the date and company with the day's highest sequence.
+inline constexpr const char Q_UltimaEtiqueta[] = R"SQL(
+SELECT R.*
+  FROM KORVA_PEC.REGISTRO_ABATE R
+ WHERE R.DATA_ABATE = :DATA_ABATE
+   AND R.CODIGO_EMPRESA = :CODIGO_EMPRESA
+   AND R.SEQUENCIA_ABATE = (SELECT MAX(R2.SEQUENCIA_ABATE)
+                              FROM KORVA_PEC.REGISTRO_ABATE R2
+                             WHERE R2.DATA_ABATE = :DATA_ABATE
+                               AND R2.CODIGO_EMPRESA = :CODIGO_EMPRESA)
+)SQL";
+
+inline constexpr const char Q_SegundaVia[] = R"SQL(
+SELECT R.*
+  FROM KORVA_PEC.REGISTRO_ABATE R
+ WHERE R.DATA_ABATE = :DATA_ABATE
+   AND R.SEQUENCIA_ABATE = :SEQUENCIA_ABATE
+   AND R.CODIGO_EMPRESA = :CODIGO_EMPRESA
+)SQL";
+
+// Fields of an old-style layout, register by register.
+inline constexpr const char Q_Campos[] = R"SQL(
+SELECT R.ORDEM ORDEM_REGISTRO,
+       C.ID_LAYOUT_EXP_CAMPO,
+       C.ID_LAYOUT_EXP_REGISTRO,
+       C.ORDEM,
+       C.TIPO,
+       C.FORMATO,
+       C.TAMANHO,
+       C.CONTEUDO,
+       C.NOME
+  FROM KORVA_VEN.LAYOUT_EXP_REGISTRO R
+  JOIN KORVA_VEN.LAYOUT_EXP_CAMPO C ON C.ID_LAYOUT_EXP_REGISTRO = R.ID_LAYOUT_EXP_REGISTRO
+ WHERE R.ID_LAYOUT_EXP = :ID_LAYOUT_EXP
+ ORDER BY R.ORDEM, C.ORDEM
+)SQL";
+
+// GRF packages the label layout needs.
+inline constexpr const char Q_Grf[] = R"SQL(
+SELECT G.ID_PACOTE_GRF
+  FROM KORVA_VEN.LAYOUT_EXP_GRF G
+  JOIN KORVA_PCP.PACOTE_GRF P ON P.ID_PACOTE_GRF = G.ID_PACOTE_GRF
+ WHERE G.ID_LAYOUT_EXP = :ID_LAYOUT_EXP
+)SQL";
+
+// ------------------------------------------------------------ EcoTrace
+
+// The record as EcoTrace's slaughter correlation needs it: lot, supplier and
+// sequences. Inner joins: without species, property or owner there is no row.
+inline constexpr const char Q_Correlacionamento[] = R"SQL(
+SELECT RA.DATA_ABATE data_abate,
+       NVL(PR.CNPJ_PROPRIEDADE, EN.CPF_CNPJ) st_forn_cpf_cnpj,
+       NVL(PR.INSCRICAO_PRODUTOR, EN.RG_INSCRICAO) st_forn_ie,
+       korva_pec.pkg_nota_fiscal_produtor.CONCATENA_NOTA_PRODUTOR(OC.ID_ORDEM_COMPRA_GADO) forn_nfs,
+       OC.ID_ORDEM_COMPRA_GADO || '-' || LT.SEQUENCIA nr_lote_abate,
+       RA.SEQUENCIA_ABATE nr_sequencial,
+       (SELECT MIN(R2.SEQUENCIA_ABATE)
+          FROM KORVA_PEC.REGISTRO_ABATE R2
+         WHERE R2.ID_LOTE_ABATE = :id_lote_abate_2) + LT.QUANTIDADE - 1 nr_sequencial_final,
+       LT.SEQUENCIA id_escala_abate,
+       RA.ID_REGISTRO_ABATE id_registro_abate
+  FROM (SELECT L.ID_LOTE_ABATE, L.ID_ORDEM_COMPRA_GADO, L.NUMERO_LOTE, L.SEQUENCIA, SUM(C.QUANTIDADE) QUANTIDADE
+          FROM KORVA_PEC.LOTE_ABATE L
+          JOIN KORVA_PEC.LOTE_ABATE_CURRAL C ON C.ID_LOTE_ABATE = L.ID_LOTE_ABATE
+         WHERE L.ID_LOTE_ABATE = :id_lote_abate_1
+         GROUP BY L.ID_LOTE_ABATE, L.ID_ORDEM_COMPRA_GADO, L.NUMERO_LOTE, L.SEQUENCIA) LT
+  JOIN KORVA_PEC.REGISTRO_ABATE RA ON RA.ID_LOTE_ABATE = LT.ID_LOTE_ABATE
+  JOIN KORVA_PEC.ESPECIE_GADO E ON E.ID_ESPECIE_GADO = RA.ID_ESPECIE
+  JOIN KORVA_PEC.ORDEM_COMPRA_GADO OC ON OC.ID_ORDEM_COMPRA_GADO = LT.ID_ORDEM_COMPRA_GADO
+  JOIN KORVA_PEC.PROPRIEDADE_RURAL PR ON PR.ID_PROPRIEDADE_RURAL = OC.ID_PROPRIEDADE_RURAL
+  JOIN KORVA_VEN.ENTIDADE EN ON EN.ID_ENTIDADE = OC.ID_ENTIDADE_PROPRIETARIO
+ WHERE RA.ID_REGISTRO_ABATE = :id_registro_abate
+)SQL";
+
 } // namespace rastro::station::sql
