@@ -10,12 +10,11 @@ QString dispositivoImpressora(const QString &porta)
     return data::Global_Library ? data::Global_Library->settings().printerDevice(porta) : porta;
 }
 
-void EnviaTextoImpressora(const QString &Texto, const QString &Porta)
+void EnviaLinhasImpressora(const QStringList &Linhas, const QString &Porta, printer::Encoding Codificacao)
 {
-    if (Texto.trimmed().isEmpty()) return;
     std::unique_ptr<printer::PortOutput> out;
     try {
-        out = printer::preparePort(Porta, printer::Encoding::Utf8, &dispositivoImpressora);
+        out = printer::preparePort(Porta, Codificacao, &dispositivoImpressora);
     } catch (const std::exception &) {
         throw EImpressora(QStringLiteral("Problemas ao abrir conexão com a porta %1 da impressora !").arg(Porta).toStdString());
     }
@@ -26,7 +25,7 @@ void EnviaTextoImpressora(const QString &Texto, const QString &Porta)
     }
     bool escreveu = true;
     try {
-        out->writeLine(Texto);
+        for (const QString &linha : Linhas) out->writeLine(linha);
     } catch (const std::exception &) {
         escreveu = false;
     }
@@ -36,6 +35,12 @@ void EnviaTextoImpressora(const QString &Texto, const QString &Porta)
         throw EImpressora("Problemas ao fechar a conexão com a impressora !");
     }
     if (!escreveu) throw EImpressora("Problemas ao enviar dados para a impressora !");
+}
+
+void EnviaTextoImpressora(const QString &Texto, const QString &Porta)
+{
+    if (Texto.trimmed().isEmpty()) return;
+    EnviaLinhasImpressora({Texto}, Porta, printer::Encoding::Utf8);
 }
 
 } // namespace rastro::printing

@@ -2,7 +2,10 @@
 // One text to one printer port (see platform/printer for what port names
 // mean). Each failure is reported by the stage it happened at.
 
+#include "platform/printer/port_output.h"
+
 #include <QString>
+#include <QStringList>
 
 #include <stdexcept>
 
@@ -17,6 +20,11 @@ public:
 // as one line (UTF-8 and CR LF on a named port; printed lines on "TSPRN")
 // and the port closed, also when writing failed. Throws EImpressora.
 void EnviaTextoImpressora(const QString &Texto, const QString &Porta);
+// The lines, each followed by CR LF, to one port, by the same stages; on a
+// named port in the encoding given (the station's old-style labels go in the
+// workstation's code page).
+void EnviaLinhasImpressora(const QStringList &Linhas, const QString &Porta,
+                           printer::Encoding Codificacao = printer::Encoding::Ansi);
 
 // The file or device a printer port name stands for, by the module's
 // settings; unmapped names come back unchanged.

@@ -15,10 +15,10 @@ ModuleSession::~ModuleSession()
     if (data::Global_Library == lib_.get()) data::Global_Library = nullptr;
 }
 
-void ModuleSession::open()
+void ModuleSession::open(const QString &odbc)
 {
     qputenv("RASTRO_ROLE_PASSWORD", "demo1");
-    lib_->setConnectionParams(odbcText(), dbUser(), dbPassword());
+    lib_->setConnectionParams(odbc.isEmpty() ? odbcText() : odbc, dbUser(), dbPassword());
     lib_->openConnection();
 }
 

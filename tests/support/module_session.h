@@ -18,9 +18,9 @@ public:
     ModuleSession(const ModuleSession &) = delete;
     ModuleSession &operator=(const ModuleSession &) = delete;
 
-    // Connects Global_Library to the test's database (after-connect steps
-    // included, with a test role password).
-    void open();
+    // Connects Global_Library to the test's database, or to the one an ODBC
+    // text names (after-connect steps included, with a test role password).
+    void open(const QString &odbc = {});
     data::TGlobal_Library &library() { return *lib_; }
 
 private:

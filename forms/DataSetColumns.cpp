@@ -1,0 +1,60 @@
+#include "forms/DataSetColumns.h"
+
+#include "platform/host/formats.h"
+
+namespace rastro::forms {
+
+TDataSetColumnsModel::TDataSetColumnsModel(QList<TColunaGrade> colunas, QObject *parent)
+    : QAbstractTableModel(parent), colunas_(std::move(colunas))
+{
+}
+
+void TDataSetColumnsModel::carrega(db::Query &query)
+{
+    beginResetModel();
+    dados_.loadFrom(query);
+    indices_.clear();
+    for (const TColunaGrade &c : std::as_const(colunas_)) indices_ << dados_.indexOf(c.campo);
+    endResetModel();
+}
+
+void TDataSetColumnsModel::limpa()
+{
+    beginResetModel();
+    dados_.clearRows();
+    endResetModel();
+}
+
+QVariant TDataSetColumnsModel::valor(int linha, const QString &campo) const
+{
+    const int i = dados_.indexOf(campo);
+    if (i < 0 || linha < 0 || linha >= dados_.RecordCount()) return {};
+    return dados_.value(linha, i);
+}
+
+int TDataSetColumnsModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : dados_.RecordCount();
+}
+
+int TDataSetColumnsModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(colunas_.size());
+}
+
+QVariant TDataSetColumnsModel::data(const QModelIndex &index, int role) const
+{
+    if (role != Qt::DisplayRole || !index.isValid() || index.column() >= indices_.size()) return {};
+    const int campo = indices_.at(index.column());
+    if (campo < 0) return {};
+    return host::valueText(dados_.value(index.row(), campo));
+}
+
+QVariant TDataSetColumnsModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= colunas_.size())
+        return {};
+    return colunas_.at(section).titulo;
+}
+
+} // namespace rastro::forms

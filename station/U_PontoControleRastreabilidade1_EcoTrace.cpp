@@ -1,0 +1,50 @@
+// The slaughter record reported to EcoTrace, inside the confirmation's
+// transaction: the client's integration log rows go with the record.
+#include "station/U_PontoControleRastreabilidade1.h"
+
+#include "data/U_Global_Library.h"
+#include "ecotrace/UFMXAutenticacao.h"
+#include "ecotrace/UMetodosECOTRACE.h"
+#include "station/U_PontoControleRastreabilidade1_Regras.h"
+#include "station/U_PontoControleRastreabilidade1_Sql.h"
+
+namespace rastro::station {
+
+QString TF_PontoControleRastreabilidade1::EnviaCorrelacionamentoEcoTrace()
+{
+    db::Connection &conexao = data::DBXConnection();
+    const int empresa = int(Parametros.defaultCompany.inteiro());
+    const ecotrace::TFMXAutenticacao credenciais(&conexao, empresa, QStringLiteral("ECOTRACE"), 0);
+    ecotrace::TFMXEcoTrace cliente(credenciais.HOST(), portaEcoTrace(credenciais.PORTA()));
+    cliente.setCodigoEmpresaAutenticacao(empresa);
+    cliente.setSQLConexao(&conexao);
+
+    db::Query &q = consulta(Q_Correlacionamento, sql::Q_Correlacionamento);
+    q.close();
+    q.bind(QStringLiteral("id_lote_abate_1"), RegistroAbate.idLoteAbate.numero(), db::ParamType::Float);
+    q.bind(QStringLiteral("id_lote_abate_2"), RegistroAbate.idLoteAbate.numero(), db::ParamType::Float);
+    q.bind(QStringLiteral("id_registro_abate"), RegistroAbate.idRegistroAbate.numero(), db::ParamType::Float);
+    q.open();
+    q.first();
+    const QString lote = q.isEmpty() ? QString() : q.value(QStringLiteral("NR_LOTE_ABATE")).toString();
+    const qint64 sequencia =
+        q.isEmpty() ? 0 : TVariante::deVariant(q.value(QStringLiteral("NR_SEQUENCIAL"))).inteiro();
+    cliente.setIdentificador(identificadorCorrelacionamento(lote, sequencia));
+
+    if (q.isEmpty()) {
+        // A body of nulls would reach the service as a record: nothing is sent.
+        const QString motivo =
+            QStringLiteral("registro sem espécie, ou ordem de compra sem propriedade e proprietário");
+        cliente.GravaLogIntegracao(QStringLiteral("Correlacionamento não enviado: ") + motivo,
+                                   QStringLiteral(R"({"msg":"Correlacionamento não enviado: %1","success":"false"})")
+                                       .arg(motivo));
+        return motivo;
+    }
+    if (!cliente.EnviaCorrelacionamentoAbateEcotraceMETODO(&q)) {
+        return QStringLiteral("o recurso do EcoTrace não está configurado ou o JSON não pôde ser gerado "
+                              "(ver o log de integração)");
+    }
+    return {};
+}
+
+} // namespace rastro::station

@@ -1,0 +1,272 @@
+// Identification input: what reader 1, the keyboard wedge and the manual
+// dialog deliver, the ear tag with its SISBOV short numbers, the badge, the
+// RFID tag of reader 2, and the readers' set-up buttons.
+#include "station/U_PontoControleRastreabilidade1.h"
+
+#include "data/U_Global_Library.h"
+#include "forms/Lamp.h"
+#include "forms/LookupCombo.h"
+#include "forms/U_Aviso.h"
+#include "platform/serial/serial_port.h"
+#include "platform/serial/serial_setup_dialog.h"
+#include "station/U_PontoControleRastreabilidade1_Regras.h"
+#include "station/U_PontoControleRastreabilidade1_Sql.h"
+#include "ui_U_PontoControleRastreabilidade1.h"
+
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QtDebug>
+
+namespace rastro::station {
+
+void TF_PontoControleRastreabilidade1::ProcessaCodigoLido(const QString &codigo)
+{
+    LimpaMensagens();
+    const TCodigoLido c = interpretaCodigo(codigo);
+    TOperacao &op = operacaoTela;
+    const auto passo = [this, &op](int atalho) {
+        op.atalhoAcionado = atalho;
+        AcionaAtalho();
+    };
+    const auto regraCracha = [this, &op] {
+        op.atalhoAcionado = atalhoAposBrinco(op.atalhoAcionado, op.leuBrinco, op.leuCracha, Parametros);
+    };
+
+    switch (c.comando) {
+    case TComando::Atalho:
+        passo(c.atalho);
+        break;
+    case TComando::Sexo:
+        passo(c.atalho);
+        if (c.numero == 1.0)
+            ui->edtSexo->setText(QStringLiteral("M"));
+        else if (c.numero == 2.0)
+            ui->edtSexo->setText(QStringLiteral("F"));
+        AvaliaSexo();
+        break;
+    case TComando::Idade:
+        passo(c.atalho);
+        if (c.numero) ui->edtIdade->setText(TVariante(*c.numero).texto());
+        AvaliaIdade();
+        break;
+    case TComando::Raca:
+        passo(c.atalho);
+        if (c.numero) ui->dblkRaca->locate(QStringLiteral("CODIGO_RACA"), *c.numero);
+        AvaliaRaca();
+        break;
+    case TComando::Tipificacao:
+        passo(c.atalho);
+        if (c.numero) ui->DBLkTipificacao->locate(QStringLiteral("ID_TIPIFICACAO_CARCACA"), *c.numero);
+        ConfirmaTipificacao();
+        break;
+    case TComando::Qualidade:
+        passo(c.atalho);
+        if (c.numero) ui->DBLkQualidade->locate(QStringLiteral("ID_QUALIDADE_CARCACA"), *c.numero);
+        ConfirmaQualidade();
+        break;
+    case TComando::Genero:
+        CarregaGeneros();
+        passo(c.atalho);
+        if (c.numero) ui->DBLkGenero->locate(QStringLiteral("ID_ESPECIE_GADO"), *c.numero);
+        ConfirmaGenero();
+        break;
+    case TComando::Motivo:
+        passo(c.atalho);
+        AdicionaMotivoLido(c.resto);
+        MarcaDesclassificacaoManual();
+        break;
+    case TComando::BrincoCartao:
+        passo(c.atalho);
+        ui->edtBrinco->setText(c.resto);
+        LeBrinco(c.resto);
+        regraCracha();
+        break;
+    case TComando::Outro: {
+        const QString t = NormalizaBrinco(c.codigo);
+        if (t.trimmed().isEmpty()) break;
+        if (op.atalhoAcionado == atF2) {
+            ui->edtBrinco->setText(t);
+            LeBrinco(t);
+            regraCracha();
+        } else if (op.atalhoAcionado == atF4) {
+            ui->edtCracha->setText(t);
+            LeCracha(t);
+            if (op.leuCracha) op.atalhoAcionado = atF5;
+        }
+        break;
+    }
+    }
+    ResetaTela();
+    PintaAnomalias();
+    HabilitaConfirma();
+}
+
+QString TF_PontoControleRastreabilidade1::NormalizaBrinco(const QString &codigo)
+{
+    const TBrincoNormalizado n = normalizaBrinco(codigo, operacaoTela.atalhoAcionado, SiglaRastreabilidade);
+    if (!n.precisaSisbov) return n.texto;
+    // A short number that stands for several animals is never guessed.
+    const auto ambiguo = [] {
+        forms::MostraAviso(QStringLiteral("Operação não permitida! ") + QLatin1Char('\n') +
+                               QStringLiteral("Identificado mais de um brinco com o número informado.") +
+                               QLatin1Char('\n') + QStringLiteral("Informe o brinco inteiro."),
+                           15, false);
+        throw EAbort();
+    };
+    QString resultado = n.texto;
+    db::Query q14(data::DBXConnection(), QString::fromUtf8(sql::Q_14Digitos));
+    q14.bind(QStringLiteral("SISBOV"), n.texto, db::ParamType::String);
+    q14.open();
+    if (!q14.isEmpty()) {
+        if (TVariante::deVariant(q14.value(QStringLiteral("QTDE_DATA"))) > TVariante(1)) ambiguo();
+        resultado = q14.value(QStringLiteral("NUMERO_DIA")).toString();
+    } else {
+        db::Query qs(data::DBXConnection(), QString::fromUtf8(sql::Q_SISBOV));
+        qs.bind(QStringLiteral("DATA_ABATE"), dataAbate(), db::ParamType::Date);
+        qs.bind(QStringLiteral("EMPRESA"), Parametros.defaultCompany.numero(), db::ParamType::Float);
+        qs.bind(QStringLiteral("SISBOV"), n.texto, db::ParamType::String);
+        qs.open();
+        if (!qs.isEmpty()) {
+            resultado = qs.value(QStringLiteral("NUMERO_DIA")).toString();
+            if (TVariante::deVariant(qs.value(QStringLiteral("QUANTIDADE"))) > TVariante(1)) {
+                db::Query ql(data::DBXConnection(), QString::fromUtf8(sql::Q_SISBOVLote));
+                ql.bind(QStringLiteral("LOTE"), RegistroAbate.idLoteAbate.paraVariant(), db::ParamType::Float);
+                ql.bind(QStringLiteral("SISBOV"), n.texto, db::ParamType::String);
+                ql.open();
+                if (ql.isEmpty()) ambiguo();
+                resultado = ql.value(QStringLiteral("NUMERO_DIA")).toString();
+            }
+        }
+    }
+    return completaDezesseisDigitos(resultado);
+}
+
+void TF_PontoControleRastreabilidade1::LeBrinco(const QString &brinco)
+{
+    LimpaRegistro();
+    ui->pnlAguardandoBrinco->hide();
+    const QString t = brinco.trimmed();
+    if (!operacaoTela.selecionouLoteAbate) {
+        Mensagem(QStringLiteral("Selecione o Lote para informar o Brinco!"), Cor::Vermelho);
+    } else if (loteEncerrado(RegistroAbate)) {
+        Mensagem(QStringLiteral("Lote Esgotado !"), Cor::Vermelho);
+    } else if (t.isEmpty() || t == QLatin1String("?")) {
+        operacaoTela.atalhoAcionado = atF2;
+        Mensagem(QStringLiteral("Informe o Número do BRINCO antes!"), Cor::Branco);
+    } else {
+        CarregaDadosDIA(brinco);
+    }
+    PintaAnomalias();
+    HabilitaConfirma();
+    BuscaLinhaAbate();
+    repaint();
+}
+
+void TF_PontoControleRastreabilidade1::LeCracha(const QString &cracha)
+{
+    TOperacao &op = operacaoTela;
+    op.leuCracha = false;
+    if (!op.leuBrinco) {
+        ResetaTela();
+        PintaAnomalias();
+        op.atalhoAcionado = atF2;
+        Mensagem(QStringLiteral("Informe o BRINCO para poder continuar!"), Cor::Branco);
+    } else if (Parametros.metodoIdentificaAnimalAbate == "E") {
+        ResetaTela();
+        PintaAnomalias();
+        op.atalhoAcionado = atF5;
+    } else {
+        db::Query q(data::DBXConnection(), QString::fromUtf8(sql::Q_VerificaCracha));
+        q.bind(QStringLiteral("BRINCO"), cracha, db::ParamType::String);
+        q.bind(QStringLiteral("DATA"), dataAbate(), db::ParamType::Date);
+        q.open();
+        if (q.isEmpty()) {
+            op.leuCracha = true;
+            RegistroAbate.numeroCracha = cracha;
+            ResetaTela();
+            PintaAnomalias();
+            op.atalhoAcionado = atF5;
+        } else {
+            RegistroAbate.numeroCracha = {};
+            Mensagem(QStringLiteral("Crachá já lido nesta data de abate (") +
+                         ui->edtDataAbate->date().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(") !"),
+                     Cor::Atual);
+        }
+    }
+    HabilitaConfirma();
+    repaint();
+}
+
+void TF_PontoControleRastreabilidade1::ValidaDigitacao()
+{
+    TOperacao &op = operacaoTela;
+    if (op.atalhoAcionado == atF2) {
+        if (!brincoDigitadoValido(ui->edtBrinco->text(), SiglaRastreabilidade)) {
+            op.atalhoAcionado = atF2;
+            Mensagem(QStringLiteral("NÚMERO DO BRINCO INVÁLIDO!"), Cor::Branco);
+            return;
+        }
+        ProcessaCodigoLido(ui->edtBrinco->text());
+    } else if (op.atalhoAcionado == atF4) {
+        const QString t = ui->edtCracha->text().trimmed();
+        if (t.isEmpty() || t == QLatin1String("?")) {
+            op.atalhoAcionado = atF4;
+            Mensagem(QStringLiteral("NÚMERO DO CRACHÁ INVÁLIDO!"), Cor::Branco);
+            return;
+        }
+        ProcessaCodigoLido(ui->edtCracha->text());
+    }
+}
+
+void TF_PontoControleRastreabilidade1::LeTagRFID(const QString &leitura)
+{
+    if (operacaoTela.atalhoAcionado == atF2) {
+        KeyPreview = true;
+        AcionaAtalho();
+    }
+    ui->edtIdentificadorRFID->setText(NormalizaTagRFID(leitura).toUpper());
+    RegistroAbate.tagRFID = ui->edtIdentificadorRFID->text();
+    ValidaTagRFID();
+}
+
+void TF_PontoControleRastreabilidade1::ComDataPacketPacket(const QString &pacote)
+{
+    if (operacaoTela.atalhoAcionado == atF2) operacaoTela.brincoManual = 0;
+    ProcessaCodigoLido(pacote);
+}
+
+void TF_PontoControleRastreabilidade1::ComDataPacketRFIDPacket(const QString &pacote)
+{
+    LeTagRFID(pacote);
+}
+
+namespace {
+// Close, set up, store in PORT.INI and open again; a reader that fails stays
+// closed and says why in the log only, as the station never stops for it.
+void configuraLeitor(serial::SerialPort *porta, QWidget *pai)
+{
+    try {
+        if (porta->isOpen()) porta->close();
+        serial::showSetupDialog(porta, pai);
+        porta->storeSettings(peripherals::PastaConfiguracaoPorta() + QStringLiteral("PORT.INI"));
+        porta->open();
+        porta->clearBuffers();
+    } catch (const std::exception &e) {
+        qWarning("station: reader %s: %s", qPrintable(porta->objectName()), e.what());
+    }
+}
+} // namespace
+
+void TF_PontoControleRastreabilidade1::B_PortaClick()
+{
+    configuraLeitor(ComPort, this);
+    ComLed1->setLit(ComPort->isOpen());
+}
+
+void TF_PontoControleRastreabilidade1::btnLeitorRFIDClick()
+{
+    configuraLeitor(ComPortRFID, this);
+    ComLedRFID->setLit(ComPortRFID->isOpen());
+}
+
+} // namespace rastro::station

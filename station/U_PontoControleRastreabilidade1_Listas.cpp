@@ -1,0 +1,238 @@
+// The attribute lists (genus, breed, typification, quality, reception stamp),
+// the manual disqualification motives, the RFID tag, and the small look-ups
+// the confirmation checks with.
+#include "station/U_PontoControleRastreabilidade1.h"
+
+#include "data/RotinasComuns.h"
+#include "data/U_Global_Library.h"
+#include "forms/C_Global_Form7_DataSet.h"
+#include "forms/LookupCombo.h"
+#include "forms/TickListCombo.h"
+#include "station/U_PontoControleRastreabilidade1_Regras.h"
+#include "station/U_PontoControleRastreabilidade1_Sql.h"
+#include "ui_U_PontoControleRastreabilidade1.h"
+
+#include <QLineEdit>
+#include <QTimer>
+
+namespace rastro::station {
+
+namespace {
+db::Query abre(const char *sql)
+{
+    return db::Query(data::DBXConnection(), QString::fromUtf8(sql));
+}
+
+TVariante chave(const forms::TDBLookupComboBox *lista)
+{
+    return TVariante::deVariant(lista->keyValue());
+}
+
+TVariante texto(const forms::TDBLookupComboBox *lista)
+{
+    return lista->keyValue().isNull() ? TVariante() : TVariante(lista->text());
+}
+
+bool contemChave(const forms::TDBLookupComboBox *lista, const QString &campo, const TVariante &valor)
+{
+    const forms::TDataSet &dados = lista->dataSet();
+    const int i = dados.indexOf(campo);
+    for (int linha = 0; i >= 0 && linha < dados.RecordCount(); ++linha)
+        if (TVariante::deVariant(dados.value(linha, i)) == valor) return true;
+    return false;
+}
+} // namespace
+
+void TF_PontoControleRastreabilidade1::CarregaGenerosIdade(double idEspecie, double idFaixa)
+{
+    db::Query q = abre(sql::Q_ValidaIdadeGenero);
+    q.bind(QStringLiteral("ID_ESPECIE_GADO"), idEspecie, db::ParamType::Float);
+    q.bind(QStringLiteral("ID_IDADE"), idFaixa, db::ParamType::Float);
+    q.open();
+    for (bool ok = !q.isEmpty(); ok; ok = q.next())
+        data::InsereClausulaIn(10, TVariante::deVariant(q.value(QStringLiteral("ID_GENERO"))).numero());
+}
+
+void TF_PontoControleRastreabilidade1::CarregaGeneros()
+{
+    if (Parametros.informa_genero_primeiro_ponto != 1) return;
+    ui->pnlGeneroContainer->show();
+    const QString sexo = ui->edtSexo->text().trimmed();
+    db::Query q = abre(sql::Q_Genero);
+    q.bind(QStringLiteral("SEXO"), sexo.isEmpty() ? QStringLiteral("X") : sexo, db::ParamType::String);
+    q.bind(QStringLiteral("ID_LOTE_ABATE"), RegistroAbate.idLoteAbate.paraVariant(), db::ParamType::Float);
+    q.open();
+    ui->DBLkGenero->loadFrom(q);
+    TEspecieGado &especie = RegistroAbate.especie;
+    if (especie.idEspecieGado.inteiro() <= 0) return;
+    if (contemChave(ui->DBLkGenero, QStringLiteral("ID_ESPECIE_GADO"), especie.idEspecieGado)) {
+        ui->DBLkGenero->setKeyValue(especie.idEspecieGado.paraVariant());
+    } else {
+        // The genus is no longer valid: it goes, and the field shows it gone.
+        especie.idEspecieGado = {};
+        ui->DBLkGenero->clearChoice();
+    }
+}
+
+void TF_PontoControleRastreabilidade1::ConfirmaGenero()
+{
+    if (Parametros.informa_genero_primeiro_ponto != 1) {
+        RegistroAbate.especie = {};
+        return;
+    }
+    RegistroAbate.especie.idEspecieGado = chave(ui->DBLkGenero);
+    RegistroAbate.especie.descricao = texto(ui->DBLkGenero);
+}
+
+void TF_PontoControleRastreabilidade1::ValidaGeneroIdade()
+{
+    db::Query q = abre(sql::Q_ValidaIdadeGenero);
+    const TVariante faixa = RegistroAbate.idade.idFaixa;
+    q.bind(QStringLiteral("ID_IDADE"), faixa.vazio() ? 0.0 : faixa.numero(), db::ParamType::Float);
+    q.bind(QStringLiteral("ID_ESPECIE_GADO"), chave(ui->DBLkGenero).numero(), db::ParamType::Float);
+    q.open();
+    if (!q.isEmpty()) return;
+    ui->edtIdade->clear();
+    ui->lblDescricaoIdadeMeses->clear();
+    RegistroAbate.idade.codigoFaixa = {};
+    RegistroAbate.idade.idFaixa = {};
+}
+
+void TF_PontoControleRastreabilidade1::GuardaRaca()
+{
+    RegistroAbate.raca.idRaca = chave(ui->dblkRaca);
+    RegistroAbate.raca.descricao = texto(ui->dblkRaca);
+}
+
+void TF_PontoControleRastreabilidade1::GuardaTipificacao()
+{
+    RegistroAbate.Tipificacao.idTipificacao = chave(ui->DBLkTipificacao);
+    RegistroAbate.Tipificacao.descricao = texto(ui->DBLkTipificacao);
+}
+
+void TF_PontoControleRastreabilidade1::GuardaQualidade()
+{
+    RegistroAbate.Qualidade.idQualidade = chave(ui->DBLkQualidade);
+    RegistroAbate.Qualidade.descricao = texto(ui->DBLkQualidade);
+}
+
+void TF_PontoControleRastreabilidade1::ConfirmaTipificacao()
+{
+    if (Parametros.NaoAlteraClassifPontoAnt == 1)
+        GuardaTipificacao();
+    else
+        RegistroAbate.Tipificacao = {};
+}
+
+void TF_PontoControleRastreabilidade1::ConfirmaQualidade()
+{
+    if (Parametros.NaoAlteraClassifPontoAnt == 1)
+        GuardaQualidade();
+    else
+        RegistroAbate.Qualidade = {};
+}
+
+void TF_PontoControleRastreabilidade1::CarregaCarimbos(const TVariante &idLoteAbate)
+{
+    if (Parametros.informar_veiculo_ponto1 != 1) return;
+    db::Query q = abre(sql::Q_Carimbo);
+    q.bind(QStringLiteral("ID_LOTE_ABATE"), idLoteAbate.numero(), db::ParamType::Float);
+    q.open();
+    ui->dblkCarimbo->loadFrom(q);
+}
+
+void TF_PontoControleRastreabilidade1::ConfirmaCarimbo()
+{
+    RegistroAbate.id_recebimento_gado =
+        Parametros.informar_veiculo_ponto1 == 1 ? chave(ui->dblkCarimbo) : TVariante();
+}
+
+bool TF_PontoControleRastreabilidade1::ExisteClassificacaoPesagem(qint32 codigoEmpresa, qint32 idEspecie)
+{
+    db::Query q = abre(sql::SQL_ExisteClassificacaoPesagem);
+    q.bind(QStringLiteral("CODIGO_EMPRESA"), codigoEmpresa, db::ParamType::Integer);
+    q.bind(QStringLiteral("ID_ESPECIE_GADO"), idEspecie, db::ParamType::Integer);
+    q.open();
+    return !q.isEmpty();
+}
+
+bool TF_PontoControleRastreabilidade1::SexoConfereGenero(qint32 idEspecie, const QString &sexo)
+{
+    db::Query q = abre(sql::SQL_SexoGenero);
+    q.bind(QStringLiteral("ID_ESPECIE_GADO"), idEspecie, db::ParamType::Integer);
+    q.open();
+    return q.isEmpty() || q.value(QStringLiteral("SEXO_GENERO")).toString() == sexo;
+}
+
+bool TF_PontoControleRastreabilidade1::ExisteIdade(const QString &codigo)
+{
+    // Age codes are whole numbers: any other text names no band.
+    bool ok = false;
+    const int numero = codigo.trimmed().toInt(&ok);
+    if (!ok) return false;
+    db::Query q = abre(sql::SQL_ExisteIdade);
+    q.bind(QStringLiteral("ID_DADE"), numero, db::ParamType::Integer);
+    q.open();
+    return !q.isEmpty();
+}
+
+QString TF_PontoControleRastreabilidade1::NormalizaTagRFID(const QString &leitura)
+{
+    return normalizaTagRFID(leitura);
+}
+
+bool TF_PontoControleRastreabilidade1::ValidaTagRFID()
+{
+    operacaoTela.erroLeituraRFID = false;
+    pintaCampo(ui->pnlEdtIdentificadorRFID, ui->edtIdentificadorRFID, false);
+    if (parametroPeriferico.AtivaLeitor2 != 1) return true;
+    db::Query q = abre(sql::Q_VerificaIdentificadorRFIDLote);
+    q.bind(QStringLiteral("LOTE"), RegistroAbate.idLoteAbate.paraVariant(), db::ParamType::Float);
+    q.bind(QStringLiteral("TAG_RFID"), RegistroAbate.tagRFID.paraVariant(), db::ParamType::String);
+    q.open();
+    if (q.isEmpty()) return true;
+    Mensagem(QStringLiteral("O Identificador RFID já foi lido neste lote!"), Cor::Branco);
+    operacaoTela.erroLeituraRFID = true;
+    pintaCampo(ui->pnlEdtIdentificadorRFID, ui->edtIdentificadorRFID, true);
+    RegistroAbate.tagRFID = {};
+    TimerLimpaMensagem->start();
+    HabilitaConfirma();
+    return false;
+}
+
+void TF_PontoControleRastreabilidade1::AtualizaMotivosDesclassificacao()
+{
+    forms::TCheckListComboBox *lista = ui->dblkDesclassificacao;
+    lista->clear();
+    db::Query &q = *Q_MotivoDesclassificacao;
+    for (bool ok = q.first(); ok; ok = q.next()) lista->addItem(q.value(QStringLiteral("SIGLA")).toString());
+    lista->uncheckAll();
+}
+
+bool TF_PontoControleRastreabilidade1::motivoExiste(const QString &motivo) const
+{
+    db::Query &q = *Q_MotivoDesclassificacao;
+    for (bool ok = q.first(); ok; ok = q.next())
+        if (q.value(QStringLiteral("SIGLA")).toString() == motivo) return true;
+    return false;
+}
+
+void TF_PontoControleRastreabilidade1::AdicionaMotivoLido(const QString &motivo)
+{
+    forms::TCheckListComboBox *lista = ui->dblkDesclassificacao;
+    if (lista->count() > 8) {
+        lista->hide();
+        lista->clear();
+        lista->show();
+    }
+    if (!motivoExiste(motivo)) return;
+    lista->addItem(motivo);
+    lista->checkAll();
+}
+
+QStringList TF_PontoControleRastreabilidade1::motivosMarcados() const
+{
+    return ui->dblkDesclassificacao->checkedItems();
+}
+
+} // namespace rastro::station

@@ -1,0 +1,277 @@
+// The slaughter lot: picked by the operator or taken from the day's
+// schedule, its figures reloaded after each record, its special
+// identification texts, the next slaughter sequence and the panel of the
+// day's generated sequences.
+#include "station/U_PontoControleRastreabilidade1.h"
+
+#include "data/RotinasComuns.h"
+#include "data/U_Global_Library.h"
+#include "forms/DataSetColumns.h"
+#include "forms/LookupCombo.h"
+#include "station/U_PontoControlePesquisaLote.h"
+#include "station/U_PontoControleRastreabilidade1_Regras.h"
+#include "station/U_PontoControleRastreabilidade1_Sql.h"
+#include "ui_U_PontoControleRastreabilidade1.h"
+
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+
+namespace rastro::station {
+
+namespace {
+// A lot row as the search dialog and the schedule give it, into the record.
+// numeros: the receiving heads as numbers (null as 0), else as read.
+template <class Coluna>
+void copiaLote(TRegistroAbate &r, const Coluna &col, bool numeros)
+{
+    r.idOrdemCompraGado = col("ID_ORDEM_COMPRA_GADO");
+    r.idLoteAbate = col("ID_LOTE_ABATE");
+    r.numeroLoteAbate = col("NUMERO_LOTE");
+    r.quantidadeCbLote = col("QUANTIDADE_CABECAS");
+    r.quantidadeCbAbatidaLote = col("QUANTIDADE_CABECAS_ABATIDAS");
+    r.sequenciaLote = col("SEQUENCIA_LOTE");
+    r.destino.siglaDestinoAbate = col("SIGLA_DESTINO_REBAIXADA");
+    r.destino.siglaDestinoRebaixada = col("SIGLA_DESTINO_REBAIXADA");
+    r.destino.exigenciaCronologia = col("EXIGENCIA_CRONOLOGIA");
+    r.destino.mesMinimoCronologia = col("MES_MININO_CRONOLOGIA");
+    r.destino.mesMaximoCronologia = col("MES_MAXIMO_CRONOLOGIA");
+    r.destino.motivoDesclassCronologia = col("MOTIVO_DESCLASS_CRONOLOGIA");
+    r.qtdeFemeaRecebimento = col("QTDE_FEMEA");
+    r.qtdeMachoRecebimento = col("QTDE_MACHO");
+    if (numeros) {
+        r.qtdeFemeaRecebimento = r.qtdeFemeaRecebimento.numero();
+        r.qtdeMachoRecebimento = r.qtdeMachoRecebimento.numero();
+    }
+}
+} // namespace
+
+void TF_PontoControleRastreabilidade1::mostraLote()
+{
+    const TRegistroAbate &r = RegistroAbate;
+    ui->lblDescricaoLote->setText(r.sequenciaLote.texto());
+    ui->lblDescricaoQtd->setText(r.quantidadeCbAbatidaLote.texto() + QStringLiteral(" - ") + r.quantidadeCbLote.texto());
+    ui->lblDescricaoDestino->setText(r.destino.siglaDestinoRebaixada.texto());
+}
+
+void TF_PontoControleRastreabilidade1::PesquisaLoteAbate()
+{
+    LimpaRegistro();
+    LimpaTagRFID();
+    TF_PontoControlePesquisaLote dialogo(this);
+    const auto depois = [this] {
+        const TVariante &lote = RegistroAbate.idLoteAbate;
+        operacaoTela.selecionouLoteAbate = lote.definido() && !lote.vazioOuBranco();
+        if (Parametros.tipo_leitor == "L") {
+            operacaoTela.atalhoAcionado = atF2;
+            AcionaAtalho();
+        }
+    };
+    const auto recarrega = [this] {
+        CarregaQuantidadesGta();
+        ValidaMotivosDestino();
+        CarregaGeneros();
+        AtualizaSequenciasGeradas();
+    };
+    try {
+        dialogo.abre(Parametros.defaultCompany.numero(), ui->edtDataAbate->date());
+        // OK on an empty grid picks nothing: it counts as Cancel.
+        if (dialogo.exec() == QDialog::Accepted && dialogo.quantidadeLotes() > 0) {
+            copiaLote(RegistroAbate, [&dialogo](const char *c) { return TVariante::deVariant(dialogo.valor(QString::fromLatin1(c))); },
+                      true);
+            if (RegistroAbate.idLoteAbate.vazio()) RegistroAbate.idLoteAbate = 0;
+            CarregaSiglasRastreabilidade(RegistroAbate.idLoteAbate);
+        }
+    } catch (...) {
+        depois();
+        recarrega();
+        throw;
+    }
+    depois();
+    recarrega();
+}
+
+void TF_PontoControleRastreabilidade1::SelecionaLoteEscala()
+{
+    LimpaRegistro();
+    LimpaTagRFID();
+    db::Query q(data::DBXConnection(), QString::fromUtf8(sql::Q_LoteAbateAutomaticoEscala));
+    q.bind(QStringLiteral("EMPRESA"), Parametros.defaultCompany.numero(), db::ParamType::Float);
+    q.bind(QStringLiteral("DATA_ABATE"), dataAbate(), db::ParamType::Date);
+    q.bind(QStringLiteral("EMPRESA_SEQUENCIA"),
+           Parametros.tipo_sequencia_abate == "E" ? Parametros.defaultCompany.numero() : 0.0, db::ParamType::Float);
+    q.open();
+    if (!q.isEmpty()) {
+        copiaLote(RegistroAbate, [&q](const char *c) { return TVariante::deVariant(q.value(QString::fromLatin1(c))); },
+                  false);
+        CarregaSiglasRastreabilidade(RegistroAbate.idLoteAbate);
+    } else {
+        copiaLote(RegistroAbate, [](const char *) { return TVariante(); }, false);
+    }
+    q.close();
+    const TVariante &lote = RegistroAbate.idLoteAbate;
+    operacaoTela.selecionouLoteAbate = lote.definido() && !lote.vazioOuBranco();
+    if (lote.definido()) {
+        CarregaQuantidadesGta();
+        CarregaGeneros();
+        ValidaMotivosDestino();
+    }
+}
+
+void TF_PontoControleRastreabilidade1::AtualizaLoteAbate()
+{
+    if (operacaoTela.selecionouLoteAbate) {
+        db::Query q(data::DBXConnection(), QString::fromUtf8(sql::Q_LoteAbate));
+        q.bind(QStringLiteral("ID_LOTE_ABATE"), RegistroAbate.idLoteAbate.numero(), db::ParamType::Float);
+        q.open();
+        CarregaGeneros();
+        if (!q.isEmpty()) {
+            const auto col = [&q](const char *c) { return TVariante::deVariant(q.value(QString::fromLatin1(c))); };
+            const auto num = [&col](const char *c) { return TVariante(col(c).numero()); };
+            TRegistroAbate &r = RegistroAbate;
+            r.idOrdemCompraGado = col("ID_ORDEM_COMPRA_GADO");
+            r.numeroLoteAbate = col("NUMERO_LOTE");
+            r.quantidadeCbLote = num("QUANTIDADE_CABECAS");
+            r.quantidadeCbAbatidaLote = num("QUANTIDADE_CABECAS_ABATIDAS");
+            r.sequenciaLote = col("SEQUENCIA_LOTE");
+            r.destino.siglaDestinoAbate = col("SIGLA_DESTINO_REBAIXADA");
+            r.destino.siglaDestinoRebaixada = col("SIGLA_DESTINO_REBAIXADA").texto();
+            r.destino.exigenciaCronologia = col("EXIGENCIA_CRONOLOGIA");
+            r.destino.mesMinimoCronologia = col("MES_MININO_CRONOLOGIA");
+            r.destino.mesMaximoCronologia = col("MES_MAXIMO_CRONOLOGIA");
+            r.destino.motivoDesclassCronologia = col("MOTIVO_DESCLASS_CRONOLOGIA");
+            r.qtdeFemeaRecebimento = num("QTDE_FEMEA");
+            r.qtdeMachoRecebimento = num("QTDE_MACHO");
+        }
+        mostraLote();
+    }
+    CarregaQuantidadesGta();
+    ValidaMotivosDestino();
+}
+
+void TF_PontoControleRastreabilidade1::CarregaSiglasRastreabilidade(const TVariante &idLoteAbate)
+{
+    db::Query q(data::DBXConnection(), QString::fromUtf8(sql::Q_SiglaRastreabilidade));
+    q.bind(QStringLiteral("ID_LOTE_ABATE"), idLoteAbate.numero(), db::ParamType::Float);
+    q.open();
+    TSiglaRastreabilidade &s = SiglaRastreabilidade;
+    if (q.isEmpty()) {
+        s.NR = QStringLiteral("NR");
+        s.SB = QStringLiteral("SB");
+        s.SB_EX = QStringLiteral("SB-EX");
+        return;
+    }
+    for (bool ok = true; ok; ok = q.next()) {
+        const QString sigla = q.value(QStringLiteral("SIGLA")).toString();
+        const QString texto = q.value(QStringLiteral("IDENTIFICACAO_SIGLA")).toString();
+        if (sigla == QLatin1String("NR"))
+            s.NR = texto;
+        else if (sigla == QLatin1String("SB"))
+            s.SB = texto;
+        else if (sigla == QLatin1String("SB-EX"))
+            s.SB_EX = texto;
+    }
+}
+
+void TF_PontoControleRastreabilidade1::CalculaSequenciaAbate()
+{
+    const TParametros &p = Parametros;
+    TVariante &sequencia = RegistroAbate.sequenciaAbate;
+    const bool porLote = p.buscaSequenciaRastreabilidade.numero() != 0 && p.tipo_sequencia_abate == "E";
+    if (porLote) {
+        db::Query q(data::DBXConnection(), QString::fromUtf8(sql::Q_SeqLote));
+        q.bind(QStringLiteral("DATA"), dataAbate(), db::ParamType::Date);
+        q.bind(QStringLiteral("CODIGO_EMPRESA"), p.defaultCompany.numero(), db::ParamType::Float);
+        q.bind(QStringLiteral("ID_LOTE_ABATE"), RegistroAbate.idLoteAbate.numero(), db::ParamType::Float);
+        q.open();
+        const double lida = q.isEmpty() ? 0 : TVariante::deVariant(q.value(QStringLiteral("SEQ_LIDA_LOTE"))).numero();
+        const double minima = q.isEmpty() ? 0 : TVariante::deVariant(q.value(QStringLiteral("MINIMA_SEQ"))).numero();
+        sequencia = lida != 0 ? lida + 1 : minima;
+    } else {
+        db::Query q(data::DBXConnection(), QString::fromUtf8(sql::Q_SeqGlobal));
+        q.bind(QStringLiteral("DATA"), dataAbate(), db::ParamType::Date);
+        q.bind(QStringLiteral("CODIGO_EMPRESA"), p.tipo_sequencia_abate == "E" ? p.defaultCompany.numero() : 0.0,
+               db::ParamType::Float);
+        q.open();
+        sequencia = q.isEmpty() ? 1.0 : TVariante::deVariant(q.value(QStringLiteral("SEQUENCIAL_ABATE"))).numero() + 1;
+    }
+    if (TVariante::deVariant(data::ValorConfiguracao(QStringLiteral("codigo_pais_empresa"))) == "5860")
+        RegistroAbate.numeroBrinco = sequencia.texto();
+    ui->lblDescricaoSeqAbate->setText(sequencia.texto());
+}
+
+void TF_PontoControleRastreabilidade1::ExibeQuadroSequencias()
+{
+    QWidget *painel = ui->pnlSequenciaGerada;
+    const int semPainel = width() - (painel->isVisibleTo(this) ? painel->width() : 0);
+    if (Parametros.exibi_quadro_sequencia_gerada == 1) {
+        painel->show();
+        resize(semPainel + painel->width(), height());
+        AtualizaSequenciasGeradas();
+    } else {
+        painel->hide();
+        resize(semPainel, height());
+    }
+}
+
+void TF_PontoControleRastreabilidade1::AtualizaSequenciasGeradas()
+{
+    if (!ui->pnlSequenciaGerada->isVisibleTo(this)) return;
+    if (!modeloSequencias_) {
+        modeloSequencias_ = std::make_unique<forms::TDataSetColumnsModel>(QList<forms::TColunaGrade>{
+            {QStringLiteral("Seq."), QStringLiteral("SEQUENCIA_ABATE")},
+            {QStringLiteral("Lote"), QStringLiteral("NUMERO_LOTE")},
+            {QStringLiteral("Brinco"), QStringLiteral("NUMERO_BRINCO")},
+            {QStringLiteral("Habilitação"), QStringLiteral("SIGLA")},
+            {QStringLiteral("Idade"), QStringLiteral("IDADE_DESCRICAO")},
+            {QStringLiteral("Sexo"), QStringLiteral("SEXO")},
+        });
+        ui->gridSequenciaGerada->setModel(modeloSequencias_.get());
+    }
+    db::Query &q = consulta(Q_SequenciaGerada, sql::Q_SequenciaGerada);
+    q.close();
+    q.bind(QStringLiteral("codigo_empresa"), Parametros.defaultCompany.numero(), db::ParamType::Float);
+    q.bind(QStringLiteral("data_abate"), dataAbate(), db::ParamType::Date);
+    q.open();
+    modeloSequencias_->carrega(q);
+}
+
+void TF_PontoControleRastreabilidade1::PassoLote()
+{
+    LimpaMensagens();
+    if (Parametros.utilizaSeqLoteAutomatica == 1) {
+        SelecionaLoteEscala();
+        Mensagem(QStringLiteral("Está parametrizado para seguir a sequência da ESCALA DE ABATE."), Cor::Branco);
+    } else {
+        PesquisaLoteAbate();
+    }
+    if (operacaoTela.selecionouLoteAbate && Parametros.tipo_leitor != "L") {
+        operacaoTela.atalhoAcionado = atF2;
+        ui->pnlAguardandoBrinco->show();
+        CalculaSequenciaAbate();
+        ui->edtBrinco->setText(QStringLiteral("?"));
+        limpaCamposAnimalAnterior(false);
+    }
+    mostraLote();
+    if (RegistroAbate.idLoteAbate.definido()) CarregaCarimbos(RegistroAbate.idLoteAbate);
+    RegistroAbate.id_recebimento_gado = {};
+    ui->dblkCarimbo->clearChoice();
+}
+
+void TF_PontoControleRastreabilidade1::PassoAposConfirmacao()
+{
+    if (Parametros.utilizaSeqLoteAutomatica == 1)
+        SelecionaLoteEscala();
+    else
+        AtualizaLoteAbate();
+    mostraLote();
+    CalculaSequenciaAbate();
+    if (loteEncerrado(RegistroAbate))
+        Mensagem(QStringLiteral("LOTE ENCERRADO!"), Cor::Vermelho);
+    else if (operacaoTela.selecionouLoteAbate)
+        Mensagem(QStringLiteral("Aguardando Leitura do BRINCO!"), Cor::Branco);
+}
+
+} // namespace rastro::station

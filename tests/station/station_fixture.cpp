@@ -1,0 +1,182 @@
+#include "tests/station/station_fixture.h"
+
+#include "data/U_Global_Library.h"
+#include "station/U_PontoControlePesquisaLote.h"
+#include "tests/support/test_database.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QFile>
+#include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTimer>
+#include <QtTest>
+
+namespace rastro::test {
+
+namespace {
+QString cluster()
+{
+    const QString c = qEnvironmentVariable("RASTRO_CLUSTER");
+    if (c.isEmpty()) qFatal("RASTRO_CLUSTER is not set: run this test through ctest (tests/with-database)");
+    return c;
+}
+
+QString executa(const QString &programa, const QStringList &argumentos)
+{
+    QProcess p;
+    p.start(programa, argumentos);
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        qFatal("%s %s failed: %s", qPrintable(programa), qPrintable(argumentos.join(' ')),
+               p.readAllStandardError().constData());
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+int proximoBanco = 0;
+} // namespace
+
+LeitorVirtual::LeitorVirtual(const QString &pasta) : pasta_(pasta)
+{
+    executa(QStringLiteral(RASTRO_SOURCE_DIR "/tools/virtual-reader"),
+            {QStringLiteral("start"), pasta_, QString::number(QCoreApplication::applicationPid())});
+}
+
+LeitorVirtual::~LeitorVirtual()
+{
+    QProcess::execute(QStringLiteral(RASTRO_SOURCE_DIR "/tools/virtual-reader"), {QStringLiteral("stop"), pasta_});
+}
+
+void LeitorVirtual::envia(const QString &texto, const QByteArray &fim)
+{
+    QFile f(pasta_ + QStringLiteral("/reader"));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) qFatal("reader %s: cannot write", qPrintable(pasta_));
+    f.write(texto.toLatin1() + fim);
+}
+
+EstacaoFixture::EstacaoFixture(OpcoesEstacao opcoes) : opcoes_(std::move(opcoes))
+{
+    banco_ = QStringLiteral("%1_e%2").arg(qEnvironmentVariable("RASTRO_TEST_DB")).arg(++proximoBanco);
+    executa(cluster(), {QStringLiteral("clone"), opcoes_.template_, banco_});
+    for (const QString &s : std::as_const(opcoes_.sqlAntes)) sql(s);
+    const QString odbc = executa(cluster(), {QStringLiteral("odbc"), banco_});
+
+    QString ini;
+    ini += QStringLiteral("[serial_ports]\n");
+    if (opcoes_.leitor1) {
+        leitor1_ = std::make_unique<LeitorVirtual>(dir_.filePath(QStringLiteral("leitor1")));
+        ini += opcoes_.portaLeitor1 + QLatin1Char('=') + leitor1_->dispositivo() + QLatin1Char('\n');
+    }
+    if (opcoes_.leitor2) {
+        leitor2_ = std::make_unique<LeitorVirtual>(dir_.filePath(QStringLiteral("leitor2")));
+        ini += opcoes_.portaLeitor2 + QLatin1Char('=') + leitor2_->dispositivo() + QLatin1Char('\n');
+    }
+    ini += opcoes_.iniExtra;
+    const QString arquivoIni = dir_.filePath(QStringLiteral("rastro.ini"));
+    QFile f(arquivoIni);
+    if (!f.open(QIODevice::WriteOnly) || f.write(ini.toUtf8()) < 0) qFatal("cannot write %s", qPrintable(arquivoIni));
+    f.close();
+
+    qputenv("ClientName", opcoes_.estacao.toUtf8());
+    // PORT.INI of the readers goes to this test's own folder.
+    qputenv("TMPDIR", dir_.path().toUtf8());
+    sessao_ = std::make_unique<ModuleSession>(host::ModuleSettings::loadFrom(arquivoIni));
+    sessao_->open(odbc);
+    sessao_->library().SetEmpresa(opcoes_.empresa);
+
+    leitura_ = std::make_unique<db::Connection>();
+    leitura_->open(odbc, dbUser(), dbPassword());
+
+    tela_ = std::make_unique<station::TF_PontoControleRastreabilidade1>();
+    tela_->show();
+    if (!QTest::qWaitForWindowActive(tela_.get())) qFatal("the station did not become active");
+}
+
+EstacaoFixture::~EstacaoFixture()
+{
+    if (tela_) tela_->close();
+    tela_.reset();
+    sessao_.reset();
+    leitura_.reset();
+    leitor1_.reset();
+    leitor2_.reset();
+    QProcess::execute(cluster(), {QStringLiteral("drop-db"), banco_});
+}
+
+QWidget *EstacaoFixture::foco() const
+{
+    if (QWidget *modal = QApplication::activeModalWidget()) return modal->focusWidget() ? modal->focusWidget() : modal;
+    QWidget *f = QApplication::focusWidget();
+    return f ? f : tela_.get();
+}
+
+void EstacaoFixture::tecla(int key, Qt::KeyboardModifiers mods)
+{
+    QTest::keyClick(foco(), Qt::Key(key), mods);
+}
+
+void EstacaoFixture::digita(const QString &texto)
+{
+    for (QChar c : texto) QTest::keyClicks(foco(), QString(c));
+}
+
+QColor EstacaoFixture::corMensagem() const
+{
+    return w<QLabel>("lblMensagem")->palette().color(QPalette::WindowText);
+}
+
+QColor EstacaoFixture::fundo(const char *nome) const
+{
+    return w(nome)->palette().color(QPalette::Window);
+}
+
+void EstacaoFixture::sql(const QString &texto)
+{
+    executa(cluster(), {QStringLiteral("psql"), banco_, QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"),
+                        QStringLiteral("-qc"), texto});
+}
+
+QList<QList<QVariant>> EstacaoFixture::linhas(const QString &select)
+{
+    QSqlQuery q(leitura_->database());
+    if (!q.exec(select)) qFatal("%s: %s", qPrintable(select), qPrintable(q.lastError().text()));
+    QList<QList<QVariant>> r;
+    while (q.next()) {
+        QList<QVariant> linha;
+        for (int i = 0; i < q.record().count(); ++i) linha << q.value(i);
+        r << linha;
+    }
+    return r;
+}
+
+QVariant EstacaoFixture::valor(const QString &select)
+{
+    const QList<QList<QVariant>> r = linhas(select);
+    return r.isEmpty() || r.first().isEmpty() ? QVariant() : r.first().first();
+}
+
+void EstacaoFixture::escolheLote(int numeroLote)
+{
+    bool escolheu = false;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto *dialogo = qobject_cast<station::TF_PontoControlePesquisaLote *>(QApplication::activeModalWidget());
+        if (!dialogo || escolheu) return;
+        escolheu = true;
+        QTableView *grade = dialogo->gridLotes;
+        QAbstractItemModel *m = grade->model();
+        grade->setFocus();
+        for (int linha = 0; linha < m->rowCount(); ++linha) {
+            if (m->index(linha, 1).data().toInt() == numeroLote) break;
+            QTest::keyClick(grade, Qt::Key_Down);
+        }
+        QTest::keyClick(grade, Qt::Key_Return);
+    });
+    timer.start();
+    tecla(Qt::Key_F3);
+    if (!escolheu) qFatal("the lot search dialog did not open");
+}
+
+} // namespace rastro::test

@@ -1,0 +1,98 @@
+#pragma once
+// The station on a fresh copy of the demo day, as a workstation runs it: the
+// module's data session on its own database, the workstation chosen by
+// "ClientName", the screen shown and driven with real key presses; readers
+// are socat ptys mapped in the module's settings. A second connection (the
+// login user's) reads what the station wrote.
+
+#include "platform/db/connection.h"
+#include "station/U_PontoControleRastreabilidade1.h"
+#include "tests/support/module_session.h"
+
+#include <QLabel>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVariant>
+
+#include <memory>
+
+namespace rastro::test {
+
+// One serial reader: a pty pair, the station's end mapped to a port name.
+class LeitorVirtual {
+public:
+    explicit LeitorVirtual(const QString &pasta);
+    ~LeitorVirtual();
+    QString dispositivo() const { return pasta_ + QStringLiteral("/port"); }
+    // One reading: the text and the stop string "\r".
+    void envia(const QString &texto, const QByteArray &fim = "\r");
+
+private:
+    QString pasta_;
+};
+
+struct OpcoesEstacao {
+    QString estacao = QStringLiteral("ABATE02");   // the workstation (ClientName)
+    double empresa = 1;
+    QString template_ = QStringLiteral("rastro_demo");
+    QStringList sqlAntes;                           // run (as the administrator) before the station opens
+    bool leitor1 = false;                           // a pty for reader 1, mapped to the workstation's port
+    bool leitor2 = false;                           // and for reader 2 (RFID)
+    QString portaLeitor1 = QStringLiteral("COM3");
+    QString portaLeitor2 = QStringLiteral("COM4");
+    QString iniExtra;                               // more lines for the module's settings
+};
+
+class EstacaoFixture {
+public:
+    explicit EstacaoFixture(OpcoesEstacao opcoes = {});
+    ~EstacaoFixture();
+    EstacaoFixture(const EstacaoFixture &) = delete;
+    EstacaoFixture &operator=(const EstacaoFixture &) = delete;
+
+    station::TF_PontoControleRastreabilidade1 &tela() { return *tela_; }
+    LeitorVirtual *leitor1() { return leitor1_.get(); }
+    LeitorVirtual *leitor2() { return leitor2_.get(); }
+    QString pasta() const { return dir_.path(); }
+
+    // A key press as the operator's keyboard gives it: to the focused
+    // widget (the screen when none has the focus).
+    void tecla(int key, Qt::KeyboardModifiers mods = Qt::NoModifier);
+    void digita(const QString &texto);
+    QWidget *foco() const;
+
+    template <class T = QWidget>
+    T *w(const char *nome) const
+    {
+        T *widget = tela_->findChild<T *>(QString::fromLatin1(nome));
+        if (!widget) qFatal("no widget %s", nome);
+        return widget;
+    }
+    QString texto(const char *label) const { return w<QLabel>(label)->text(); }
+    QString mensagem() const { return texto("lblMensagem"); }
+    QString tecnica() const { return texto("lblMensagemTecnica"); }
+    QColor corMensagem() const;
+    QColor fundo(const char *nome) const;
+
+    // Runs SQL as the administrator on the station's database.
+    void sql(const QString &texto);
+    // The first column of the first row (null when none), as the login user.
+    QVariant valor(const QString &select);
+    QList<QList<QVariant>> linhas(const QString &select);
+    int contagem(const QString &select) { return valor(select).toInt(); }
+
+    // A lot chosen in the search dialog (F3), by its lot number.
+    void escolheLote(int numeroLote);
+
+private:
+    OpcoesEstacao opcoes_;
+    QTemporaryDir dir_;
+    QString banco_;
+    std::unique_ptr<LeitorVirtual> leitor1_;
+    std::unique_ptr<LeitorVirtual> leitor2_;
+    std::unique_ptr<ModuleSession> sessao_;
+    std::unique_ptr<db::Connection> leitura_;
+    std::unique_ptr<station::TF_PontoControleRastreabilidade1> tela_;
+};
+
+} // namespace rastro::test

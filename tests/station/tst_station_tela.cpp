@@ -1,0 +1,255 @@
+// The station screen as each plant's parameters and each workstation show it,
+// and its state between animals: the rows shown, the badge row, the readers,
+// the highlight of the pending step, the RFID timer, and the one path errors
+// take to the technical line. Real key presses, the demo day's plants.
+
+#include "forms/Lamp.h"
+#include "platform/serial/serial_port.h"
+#include "tests/station/station_fixture.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace rastro;
+using rastro::test::EstacaoFixture;
+using rastro::test::OpcoesEstacao;
+
+namespace {
+OpcoesEstacao planta(double empresa, const QString &estacao = QStringLiteral("ABATE02"))
+{
+    OpcoesEstacao o;
+    o.empresa = empresa;
+    o.estacao = estacao;
+    return o;
+}
+
+const QColor kDestaque(247, 234, 164);
+const QColor kPrata(192, 192, 192);
+} // namespace
+
+class TstStationTela : public QObject {
+    Q_OBJECT
+
+private slots:
+    void semParametros();
+    void crachaNestePonto();
+    void etiquetaNestePonto();
+    void crachaNoPonto2();
+    void somenteCarimbo();
+    void terminalSemPortaSerial();
+    void leitor2NaoSerial();
+    void leitor1Aberto();
+    void legendaIdade();
+    void f12DestacadoEmF8();
+    void tagRFIDRecusadaLimpaEm2s();
+    void erroDoBancoNaLinhaTecnica();
+    void falhaDosParametrosEncerraAExibicao();
+};
+
+void TstStationTela::semParametros()
+{
+    EstacaoFixture f(planta(3));
+    auto &t = f.tela();
+    QVERIFY(!f.w("pnlCracha")->isEnabled());
+    QCOMPARE(f.texto("lblTopoCracha"), QStringLiteral("Etiqueta"));
+    QCOMPARE(f.texto("pnlAtalhoCracha"), QString());
+    QVERIFY(!f.w<QToolButton>("B_Impressora")->isVisibleTo(&t));
+    QVERIFY(!f.w("pnlGeneroCarimbo")->isVisibleTo(&t));
+    QVERIFY(!f.w("pnlTipificacaoQualidade")->isVisibleTo(&t));
+    QCOMPARE(t.height(), 664);
+    QVERIFY(!f.w("pnlSequenciaGerada")->isVisibleTo(&t));
+    QVERIFY(t.Parametros.pontoLeituraCracha.vazio());
+    QVERIFY(t.Parametros.metodoIdentificaAnimalAbate.vazio());
+    // The screen shows F3 pending.
+    QCOMPARE(t.operacaoTela.atalhoAcionado, int(station::atF3));
+    QCOMPARE(f.fundo("pnlAtalhoLote"), kDestaque);
+}
+
+void TstStationTela::crachaNestePonto()
+{
+    EstacaoFixture f(planta(2));
+    auto &t = f.tela();
+    QCOMPARE(f.texto("lblTopoCracha"), QStringLiteral("Crachá"));
+    QCOMPARE(f.texto("pnlAtalhoCracha"), QStringLiteral("F4"));
+    QVERIFY(f.w("pnlCracha")->isEnabled());
+    QVERIFY(!f.w<QToolButton>("B_Impressora")->isVisibleTo(&t));
+    QVERIFY(!f.w("pnlAvisoPontoCracha")->isVisibleTo(&t));
+}
+
+void TstStationTela::etiquetaNestePonto()
+{
+    EstacaoFixture f(planta(1));
+    auto &t = f.tela();
+    QCOMPARE(f.texto("lblTopoCracha"), QStringLiteral("Etiqueta"));
+    QCOMPARE(f.texto("pnlAtalhoCracha"), QString());
+    QVERIFY(f.w<QToolButton>("B_Impressora")->isVisibleTo(&t));
+    // Plant 1 shows every row and the sequences panel.
+    QVERIFY(f.w("pnlGeneroContainer")->isVisibleTo(&t));
+    QVERIFY(f.w("pnlCarimboContainer")->isVisibleTo(&t));
+    QVERIFY(f.w("pnlTipificacaoQualidade")->isVisibleTo(&t));
+    QCOMPARE(t.height(), 742);
+    QVERIFY(f.w("pnlSequenciaGerada")->isVisibleTo(&t));
+}
+
+void TstStationTela::crachaNoPonto2()
+{
+    EstacaoFixture f(planta(4));
+    auto &t = f.tela();
+    QVERIFY(f.w("pnlAvisoPontoCracha")->isVisibleTo(&t));
+    QCOMPARE(f.texto("pnlAvisoPontoCracha"), QStringLiteral("Exec no Ponto de Ctrl #2"));
+    QVERIFY(!f.w("pnlCracha")->isEnabled());
+}
+
+void TstStationTela::somenteCarimbo()
+{
+    EstacaoFixture f(planta(5));
+    auto &t = f.tela();
+    QVERIFY(f.w("pnlGeneroCarimbo")->isVisibleTo(&t));
+    QVERIFY(!f.w("pnlGeneroContainer")->isVisibleTo(&t));
+    QWidget *carimbo = f.w("pnlCarimboContainer");
+    QVERIFY(carimbo->isVisibleTo(&t));
+    // Placed where the genus area starts, its shortcut under the breed's.
+    QCOMPARE(carimbo->x(), f.w("pnlGeneroContainer")->x());
+    QCOMPARE(f.w("pnlAtalhoCarimbo")->mapTo(&t, QPoint()).x(), f.w("pnlAtalhoRaca")->mapTo(&t, QPoint()).x());
+    QVERIFY(f.w("dblkCarimbo")->width() > f.w("dblkRaca")->width() / 2);
+}
+
+void TstStationTela::terminalSemPortaSerial()
+{
+    OpcoesEstacao o = planta(1, QStringLiteral("ABATE05"));
+    o.leitor1 = true;
+    o.leitor2 = true;
+    EstacaoFixture f(o);
+    auto &t = f.tela();
+    QCOMPARE(t.parametroPeriferico.TerminalSemPortaSerial, 1);
+    QCOMPARE(t.parametroPeriferico.TipoLeitor, QStringLiteral("S"));
+    QVERIFY(!t.ComPort->isOpen());
+    QVERIFY(!t.ComPortRFID->isOpen());
+    QVERIFY(!t.ComLed1->isLit());
+    // Closing finds them closed and leaves them so.
+    t.FormClose();
+    QVERIFY(!t.ComPort->isOpen());
+}
+
+void TstStationTela::leitor2NaoSerial()
+{
+    OpcoesEstacao o = planta(1, QStringLiteral("ABATE04"));
+    o.leitor1 = true;
+    o.leitor2 = true;
+    EstacaoFixture f(o);
+    auto &t = f.tela();
+    QVERIFY(f.w("pnlIdentificadorRFIDContainer")->isVisibleTo(&t));
+    QVERIFY(f.w<QToolButton>("btnLeitorRFID")->isVisibleTo(&t));
+    QVERIFY(t.ComPort->isOpen());
+    QVERIFY(t.ComLed1->isLit());
+    QVERIFY(!t.ComPortRFID->isOpen());
+    QVERIFY(!t.ComLedRFID->isLit());
+}
+
+void TstStationTela::leitor1Aberto()
+{
+    OpcoesEstacao o = planta(1, QStringLiteral("ABATE01"));
+    o.leitor1 = true;
+    o.leitor2 = true;
+    EstacaoFixture f(o);
+    auto &t = f.tela();
+    QVERIFY(t.ComPort->isOpen());
+    QVERIFY(t.ComPortRFID->isOpen());
+    QVERIFY(t.ComLed1->isLit() && t.ComLedRFID->isLit());
+    // Without reader 2 in use (ABATE02 shows none) the badge row takes its room: here it does not.
+    QVERIFY(f.w("pnlIdentificadorRFIDContainer")->isVisibleTo(&t));
+    t.close();
+    QVERIFY(!t.ComPort->isOpen());
+    QVERIFY(!t.ComPortRFID->isOpen());
+}
+
+void TstStationTela::legendaIdade()
+{
+    EstacaoFixture f(planta(1));
+    const QStringList linhas = f.w<QPlainTextEdit>("mmLegendaIdade")->toPlainText().split(QLatin1Char('\n'));
+    QCOMPARE(linhas.size(), 5);
+    QVERIFY2(linhas.first().startsWith(QStringLiteral("1 - ")), qPrintable(linhas.first()));
+    QVERIFY2(linhas.last().startsWith(QStringLiteral("5 - ")), qPrintable(linhas.last()));
+}
+
+void TstStationTela::f12DestacadoEmF8()
+{
+    EstacaoFixture f(planta(2));
+    auto &t = f.tela();
+    t.operacaoTela.selecionouLoteAbate = true;
+    t.operacaoTela.leuBrinco = true;
+    t.operacaoTela.leuCracha = true;
+    t.RegistroAbate.quantidadeCbLote = 6;
+    t.RegistroAbate.quantidadeCbAbatidaLote = 4;
+    t.operacaoTela.atalhoAcionado = station::atF8;
+    t.HabilitaConfirma();
+    QVERIFY(f.w<QPushButton>("btnConfirma")->isEnabled());
+    QCOMPARE(f.fundo("pnlAtalhoConfirma"), kDestaque);
+    QCOMPARE(f.fundo("pnlAtalhoDesclassificacao"), kPrata);
+    // Without the button, nothing stands for F8.
+    t.operacaoTela.leuCracha = false;
+    t.HabilitaConfirma();
+    QVERIFY(!f.w<QPushButton>("btnConfirma")->isEnabled());
+    QCOMPARE(f.fundo("pnlAtalhoConfirma"), kPrata);
+}
+
+void TstStationTela::tagRFIDRecusadaLimpaEm2s()
+{
+    OpcoesEstacao o = planta(1, QStringLiteral("ABATE01"));
+    o.leitor1 = true;
+    o.leitor2 = true;
+    EstacaoFixture f(o);
+    auto &t = f.tela();
+    f.escolheLote(1001);
+    QTRY_VERIFY(t.operacaoTela.selecionouLoteAbate);
+    // Record 39's tag, read again by reader 2 (a 40-character reading).
+    const QString tag = f.valor(QStringLiteral("SELECT tag_rfid FROM korva_pec.registro_abate WHERE id_registro_abate = 39"))
+                            .toString();
+    QVERIFY(!tag.isEmpty());
+    f.leitor2()->envia(QStringLiteral("ABCDEFG") + tag + QString(18, QLatin1Char('0')));
+    QTRY_COMPARE(f.mensagem(), QStringLiteral("O Identificador RFID já foi lido neste lote!"));
+    QVERIFY(t.operacaoTela.erroLeituraRFID);
+    QCOMPARE(f.fundo("pnlEdtIdentificadorRFID"), QColor(Qt::red));
+    QVERIFY(t.RegistroAbate.tagRFID.vazio());
+    QVERIFY(!f.w<QPushButton>("btnConfirma")->isEnabled());
+    QTest::qWait(1500);
+    QVERIFY(t.operacaoTela.erroLeituraRFID);
+    QTRY_VERIFY_WITH_TIMEOUT(!t.operacaoTela.erroLeituraRFID, 2000);
+    QCOMPARE(f.mensagem(), QString());
+    QCOMPARE(f.w<QLineEdit>("edtIdentificadorRFID")->text(), QString());
+    QVERIFY(f.fundo("pnlEdtIdentificadorRFID") != QColor(Qt::red));
+}
+
+void TstStationTela::erroDoBancoNaLinhaTecnica()
+{
+    EstacaoFixture f(planta(1));
+    // The lot search runs into a table that is gone.
+    f.sql(QStringLiteral("ALTER TABLE korva_pec.lote_abate RENAME TO lote_abate_fora"));
+    f.tecla(Qt::Key_F3);
+    QTRY_VERIFY(f.tecnica().startsWith(QStringLiteral("Mensagem Técnica: ")));
+    QVERIFY2(f.tecnica().contains(QStringLiteral("lote_abate")), qPrintable(f.tecnica()));
+    QVERIFY(!f.tela().operacaoTela.selecionouLoteAbate);
+    // The screen goes on: the next key runs.
+    f.sql(QStringLiteral("ALTER TABLE korva_pec.lote_abate_fora RENAME TO lote_abate"));
+    f.escolheLote(1001);
+    QTRY_VERIFY(f.tela().operacaoTela.selecionouLoteAbate);
+}
+
+void TstStationTela::falhaDosParametrosEncerraAExibicao()
+{
+    OpcoesEstacao o = planta(1);
+    o.sqlAntes << QStringLiteral("REVOKE SELECT ON korva_pec.parametros FROM korva_user");
+    EstacaoFixture f(o);
+    auto &t = f.tela();
+    // Not taken for "no parameters": the show step stops with the database's message.
+    QVERIFY2(f.tecnica().startsWith(QStringLiteral("Mensagem Técnica: ")), qPrintable(f.tecnica()));
+    QVERIFY2(f.tecnica().contains(QStringLiteral("parametros")), qPrintable(f.tecnica()));
+    QCOMPARE(f.texto("lblDescricaoLote"), QStringLiteral("?"));
+    QVERIFY(!t.operacaoTela.selecionouLoteAbate);
+}
+
+QTEST_MAIN(TstStationTela)
+#include "tst_station_tela.moc"
