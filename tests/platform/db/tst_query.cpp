@@ -63,7 +63,7 @@ private slots:
         QTest::addColumn<QString>("column");
         QTest::addColumn<int>("kind");
         QTest::addColumn<QVariant>("expected");
-        QTest::newRow("NUMBER(2) -> 8-bit") << "N2" << int(FieldKind::Int8) << QVariant::fromValue<qint8>(-12);
+        QTest::newRow("NUMBER(2) -> 8-bit") << "N2" << int(FieldKind::Int8) << QVariant(-12);
         QTest::newRow("NUMBER(4) -> 16-bit") << "N4" << int(FieldKind::Int16) << QVariant::fromValue<qint16>(1234);
         QTest::newRow("NUMBER(8) -> 32-bit") << "N8" << int(FieldKind::Int32) << QVariant::fromValue<qint32>(12345678);
         QTest::newRow("NUMBER(10,2) -> double") << "N10_2" << int(FieldKind::Double) << QVariant(12.5);
@@ -89,6 +89,24 @@ private slots:
         const QVariant n = q.value(column);
         QVERIFY(n.isNull());
         QCOMPARE(n.metaType(), expected.metaType());
+    }
+
+    // Qt reads a qint8 as a character: "\x01" for 1. Every flag of the
+    // station is such a column.
+    void eightBitColumnsReadAsNumbers()
+    {
+        Query q(conn_, QStringLiteral("SELECT n2, CAST(1 AS numeric(1)) one, CAST(0 AS numeric(1)) zero "
+                                      "FROM kinds WHERE n2 IS NOT NULL"));
+        q.open();
+        for (const char *column : {"N2", "ONE", "ZERO"})
+            QCOMPARE(q.fieldKind(QLatin1String(column)), FieldKind::Int8);
+        QCOMPARE(q.value(QStringLiteral("N2")).toString(), QStringLiteral("-12"));
+        QCOMPARE(q.value(QStringLiteral("ONE")).toString(), QStringLiteral("1"));
+        QCOMPARE(q.value(QStringLiteral("ZERO")).toString(), QStringLiteral("0"));
+        QCOMPARE(q.value(QStringLiteral("N2")).toInt(), -12);
+        QCOMPARE(q.value(QStringLiteral("N2")).toDouble(), -12.0);
+        QVERIFY(q.value(QStringLiteral("ONE")) == QVariant(1));
+        QVERIFY(q.value(QStringLiteral("ONE")) != q.value(QStringLiteral("ZERO")));
     }
 
     void dateTimeDropsFractionsOfSeconds()
