@@ -2,6 +2,8 @@
 // One text to one printer port (see platform/printer for what port names
 // mean). Each failure is reported by the stage it happened at.
 
+#include "platform/printer/port_output.h"
+
 #include <QString>
 
 #include <stdexcept>
@@ -15,11 +17,14 @@ public:
 
 // A blank text opens nothing. Otherwise the port is opened, the text written
 // as one line (UTF-8 and CR LF on a named port; printed lines on "TSPRN")
-// and the port closed, also when writing failed. Throws EImpressora.
+// and the port closed, also when writing failed. Throws EImpressora; a
+// device name without a device in the settings fails at preparing, a
+// printer that takes no bytes for the write timeout at writing.
 void EnviaTextoImpressora(const QString &Texto, const QString &Porta);
 
 // The file or device a printer port name stands for, by the module's
-// settings; unmapped names come back unchanged.
-QString dispositivoImpressora(const QString &porta);
+// settings (an unmapped name comes back unchanged), and the settings' write
+// timeout.
+printer::PortTarget dispositivoImpressora(const QString &porta);
 
 } // namespace rastro::printing
