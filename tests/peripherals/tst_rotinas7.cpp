@@ -351,7 +351,9 @@ private slots:
         QVERIFY(spy.wait(3000));
         QCOMPARE(spy.takeFirst().first().toString(), QStringLiteral("0105520949400010"));
 
-        // In pieces, and two readings in one burst.
+        // In pieces, and two readings in one burst. The pauses stay well
+        // within the quiet time, however a loaded machine stretches them.
+        packets.setIdleGapMs(1000);
         QFile end(pty_.filePath(QStringLiteral("reader")));
         QVERIFY(end.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
         for (const char *piece : {"\x02" "01055209", "4940", "0021\x03"}) {
