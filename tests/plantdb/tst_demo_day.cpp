@@ -220,6 +220,109 @@ private slots:
         QVERIFY(day.isEmpty());
     }
 
+    // The comparison the DIA look-up makes: the whole number or characters
+    // 10 to 15, against one bound text.
+    void diaNumberComparedAsTheLookUpCompares_data()
+    {
+        QTest::addColumn<QString>("dia");
+        QTest::addColumn<QList<int>>("encontrados");
+        const QString quinze = diaNumber(20408);
+        const QString dezesseis = diaNumber(20001);
+        const QString catorze = diaNumber(20101);
+        QTest::newRow("15 digits padded as the station pads them") << u'0' + quinze << QList<int>{20408};
+        QTest::newRow("the other 15-digit DIA, padded") << u'0' + diaNumber(20501) << QList<int>{20501};
+        QTest::newRow("15 digits as stored") << quinze << QList<int>{20408};
+        QTest::newRow("15 digits, a wrong digit in the padded text") << u'0' + quinze.left(14) + u'9' << QList<int>{};
+        QTest::newRow("16 digits as stored") << dezesseis << QList<int>{20001};
+        QTest::newRow("16 digits with one more zero") << u'0' + dezesseis << QList<int>{};
+        QTest::newRow("16 digits less the last") << dezesseis.left(15) << QList<int>{};
+        // The lost zero read back: the same number for the stand-in.
+        QTest::newRow("16 digits less the leading zero") << dezesseis.mid(1) << QList<int>{20001};
+        QTest::newRow("14 digits as stored") << catorze << QList<int>{20101};
+        QTest::newRow("14 digits with a zero in front") << u'0' + catorze << QList<int>{};
+        QTest::newRow("short number of the two 15-digit DIAs") << "150015" << QList<int>{20408, 20501};
+        QTest::newRow("short number of a 16-digit DIA") << "110005" << QList<int>{20005};
+    }
+    void diaNumberComparedAsTheLookUpCompares()
+    {
+        QFETCH(QString, dia);
+        QFETCH(QList<int>, encontrados);
+        Query q(conn_, QStringLiteral("SELECT D.ID_DIA FROM KORVA_PEC.DIA D "
+                                      "WHERE D.NUMERO_DIA = :DIA OR SUBSTR(D.NUMERO_DIA, 10,6) = :DIA ORDER BY D.ID_DIA"));
+        q.bind(QStringLiteral("DIA"), dia, ParamType::String);
+        q.open();
+        QList<int> got;
+        for (bool more = q.first(); more; more = q.next()) got << q.value(0).toInt();
+        QCOMPARE(got, encontrados);
+    }
+
+    // LENGTH and SUBSTR see the digits as stored, whatever the comparison does.
+    void diaNumberIsTextForLengthAndSubstr_data()
+    {
+        QTest::addColumn<int>("idDia");
+        QTest::addColumn<int>("tamanho");
+        QTest::addColumn<QString>("de10");
+        QTest::addColumn<QString>("de8");
+        QTest::newRow("15 digits") << 20408 << 15 << "150015" << "501500";
+        QTest::newRow("16 digits") << 20001 << 16 << "110001" << "031100";
+        QTest::newRow("14 digits") << 20101 << 14 << "00018" << "120001";
+    }
+    void diaNumberIsTextForLengthAndSubstr()
+    {
+        QFETCH(int, idDia);
+        QFETCH(int, tamanho);
+        QFETCH(QString, de10);
+        QFETCH(QString, de8);
+        Query q(conn_, QStringLiteral("SELECT D.NUMERO_DIA, LENGTH(D.NUMERO_DIA) TAMANHO, SUBSTR(D.NUMERO_DIA, 10,6) DE10, "
+                                      "SUBSTR(D.NUMERO_DIA, 8,6) DE8 FROM KORVA_PEC.DIA D WHERE D.ID_DIA = :ID"));
+        q.bind(QStringLiteral("ID"), idDia, ParamType::Integer);
+        q.open();
+        QCOMPARE(q.fieldKind(QStringLiteral("NUMERO_DIA")), FieldKind::String);
+        QCOMPARE(q.value(QStringLiteral("NUMERO_DIA")).toString().size(), tamanho);
+        QCOMPARE(q.value(QStringLiteral("TAMANHO")).toInt(), tamanho);
+        QCOMPARE(q.value(QStringLiteral("DE10")).toString(), de10);
+        QCOMPARE(q.value(QStringLiteral("DE8")).toString(), de8);
+    }
+
+    // The station's road for short number 150015 in lot 1005: two DIAs of the
+    // day, the lot's one, padded to 16 digits, then looked up in the lot.
+    void paddedFifteenDigitNumberFindsItsDiaInTheLot()
+    {
+        Query lot(conn_, QString::fromUtf8(sql::Q_SISBOVLote));
+        lot.bind(QStringLiteral("LOTE"), 1005.0, ParamType::Float);
+        lot.bind(QStringLiteral("SISBOV"), QStringLiteral("150015"), ParamType::String);
+        lot.open();
+        QCOMPARE(lot.recordCount(), 1);
+        const QString numero = lot.value(QStringLiteral("NUMERO_DIA")).toString();
+        QCOMPARE(numero.size(), 15);
+        const QString brinco = u'0' + numero;
+
+        Query dia(conn_, QStringLiteral(
+            "SELECT D.ID_DIA, D.SEXO, NVL(D.IDADE_MESES, TRUNC(months_between(sysdate, D.DATA_NASCIMENTO))) IDADE_MESES, "
+            "       D.ID_RACA, R.DESCRICAO DESCRICAO_RACA "
+            "  FROM KORVA_PEC.DIA D, KORVA_PEC.GTA G, KORVA_PEC.RACA R "
+            " WHERE D.ID_GTA = G.ID_GTA "
+            "   AND D.ID_RACA = R.ID_RACA (+) "
+            "   AND (D.NUMERO_DIA = :DIA OR SUBSTR(D.NUMERO_DIA, 10,6) = :DIA) "
+            "   AND G.ID_RECEBIMENTO_GADO IN (SELECT I.ID_RECEBIMENTO_GADO "
+            "                                   FROM KORVA_PEC.ITEM_RECEBIMENTO_GADO I, KORVA_PEC.LOTE_ABATE_CURRAL C "
+            "                                  WHERE C.ID_ITEM_RECEBIMENTO_GADO = I.ID_ITEM_RECEBIMENTO_GADO "
+            "                                    AND C.ID_LOTE_ABATE = :LOTE)"));
+        dia.bind(QStringLiteral("DIA"), brinco, ParamType::String);
+        dia.bind(QStringLiteral("LOTE"), 1005.0, ParamType::Float);
+        dia.open();
+        QCOMPARE(dia.recordCount(), 1);
+        QCOMPARE(dia.value(QStringLiteral("ID_DIA")).toInt(), 20501);
+        QCOMPARE(dia.value(QStringLiteral("SEXO")).toString(), QStringLiteral("M"));
+        QCOMPARE(dia.value(QStringLiteral("IDADE_MESES")).toInt(), 60);
+        QCOMPARE(dia.value(QStringLiteral("DESCRICAO_RACA")).toString(), QStringLiteral("GUZERÁ"));
+
+        // Lot 1004 holds the other 15-digit DIA, not this one.
+        dia.bind(QStringLiteral("LOTE"), 1004.0, ParamType::Float);
+        dia.open();
+        QVERIFY(dia.isEmpty());
+    }
+
     void specialIdentificationTextsPerDestination_data()
     {
         QTest::addColumn<int>("lote");
