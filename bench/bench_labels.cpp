@@ -13,11 +13,14 @@
 //   fetch_rows          the layout's 1,000 rows alone, fetched and typed:
 //                       the database's share of labels_one_call
 //
-// Per-label cost over bare_write's is the figure; items_per_second is labels
-// per second of wall-clock time. The port file lives in memory (/dev/shm)
-// where there is one: a disk's write-back after every truncation would
-// measure the disk, not the labels.
+// Each comparison times its two members alternately (A, B, A, B, ...) and
+// gives the median of the per-pair ratios and of the per-pair differences
+// per label, with their spread: the per-label cost over bare_write's is the
+// figure. --pairs=N changes the number of pairs of every comparison. The
+// port file lives in memory (/dev/shm) where there is one: a disk's
+// write-back after every truncation would measure the disk, not the labels.
 
+#include "bench/paired.h"
 #include "data/U_Global_Library.h"
 #include "platform/db/query.h"
 #include "printing/U_EtiquetaZPLD7.h"
@@ -30,7 +33,6 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
-#include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -45,46 +47,39 @@ QString port;          // the file the mapped port name "LPT1" stands for
 QString thousandSql;   // the demo layout's SQL over 1,000 rows
 QList<QByteArray> texts;
 
-void labelsOneCall(benchmark::State &state)
+void labelsOneCall()
 {
-    for (auto _ : state) printing::ImprimeEtiquetaZPL(nullptr, QStringLiteral("LPT1"), thousandSql, nullptr, 1);
-    state.SetItemsProcessed(state.iterations() * kLabels);
+    printing::ImprimeEtiquetaZPL(nullptr, QStringLiteral("LPT1"), thousandSql, nullptr, 1);
 }
 
-void labelsPerAnimal(benchmark::State &state)
+void labelsPerAnimal()
 {
-    for (auto _ : state) {
-        for (int i = 0; i < kLabels; ++i) {
-            printing::TParametrosEtiquetaList list;
-            list.Add(new printing::TParametrosEtiqueta{QStringLiteral("ID_REGISTRO_ABATE"), double(i % 45 + 1),
-                                                       db::ParamType::Float});
-            printing::ImprimeEtiquetaZPL(&list, QStringLiteral("LPT1"), QString(), nullptr, 1);
-        }
+    for (int i = 0; i < kLabels; ++i) {
+        printing::TParametrosEtiquetaList list;
+        list.Add(new printing::TParametrosEtiqueta{QStringLiteral("ID_REGISTRO_ABATE"), double(i % 45 + 1),
+                                                   db::ParamType::Float});
+        printing::ImprimeEtiquetaZPL(&list, QStringLiteral("LPT1"), QString(), nullptr, 1);
     }
-    state.SetItemsProcessed(state.iterations() * kLabels);
 }
 
-void bareWrite(benchmark::State &state)
+bool writeFailed = false;
+
+void bareWrite()
 {
     const QByteArray name = QFile::encodeName(port);
-    for (auto _ : state) {
-        for (const QByteArray &t : std::as_const(texts)) {
-            const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-            if (fd < 0 || ::write(fd, t.constData(), size_t(t.size())) != t.size() || ::close(fd) != 0)
-                state.SkipWithError("write failed");
-        }
+    for (const QByteArray &t : std::as_const(texts)) {
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd < 0 || ::write(fd, t.constData(), size_t(t.size())) != t.size() || ::close(fd) != 0) writeFailed = true;
     }
-    state.SetItemsProcessed(state.iterations() * kLabels);
 }
 
-void fetchRows(benchmark::State &state)
+volatile int sink = 0;
+db::Query *fetchQuery = nullptr;
+
+void fetchRows()
 {
-    db::Query q(data::DBXConnection(), thousandSql);
-    for (auto _ : state) {
-        q.open();
-        benchmark::DoNotOptimize(q.recordCount());
-    }
-    state.SetItemsProcessed(state.iterations() * kLabels);
+    fetchQuery->open();
+    sink = sink + fetchQuery->recordCount();
 }
 
 // The 1,000 texts exactly as the print makes them.
@@ -104,10 +99,6 @@ void prepareTexts(db::Connection &conn)
     }
 }
 
-BENCHMARK(bareWrite)->Name("bare_write")->Iterations(1)->Repetitions(15)->ReportAggregatesOnly(true)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(fetchRows)->Name("fetch_rows")->Iterations(1)->Repetitions(15)->ReportAggregatesOnly(true)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(labelsOneCall)->Name("labels_one_call")->Iterations(1)->Repetitions(15)->ReportAggregatesOnly(true)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(labelsPerAnimal)->Name("labels_per_animal")->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime()->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char **argv)
@@ -161,9 +152,24 @@ int main(int argc, char **argv)
     std::printf("bench_labels: %d labels, %lld bytes (%.0f per label)\n", kLabels, qlonglong(bytes),
                 double(bytes) / kLabels);
 
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    db::Query fetch(lib.DBXConnection(), thousandSql);
+    fetchQuery = &fetch;
+    auto compare = [&](const char *name, const char *baseName, void (*base)(), const char *otherName,
+                       void (*other)(), int pairs) {
+        bench::PairOptions defaults;
+        defaults.pairs = pairs;
+        defaults.batchMs = 0;   // one call is 1,000 labels: long enough alone
+        long calls = 0;
+        const auto r = bench::runPaired(base, other, bench::parsePairOptions(argc, argv, defaults), &calls);
+        bench::report(name, baseName, otherName, r, calls, kLabels, "label");
+    };
+    compare("bench_labels: one print of 1,000 rows", "bare_write", bareWrite, "labels_one_call", labelsOneCall, 15);
+    compare("bench_labels: the database's share", "labels_one_call", labelsOneCall, "fetch_rows", fetchRows, 15);
+    compare("bench_labels: 1,000 prints of one label", "bare_write", bareWrite, "labels_per_animal", labelsPerAnimal, 7);
+    if (writeFailed) {
+        std::fprintf(stderr, "bench_labels: a bare write failed\n");
+        return 1;
+    }
     // The port holds the last label sent, byte for byte one of the texts.
     QFile last(port);
     if (!last.open(QIODevice::ReadOnly) || !texts.contains(last.readAll())) {

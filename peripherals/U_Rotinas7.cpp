@@ -137,6 +137,35 @@ void ligaEAbre(serial::SerialPort &port, serial::PacketReader *APacote)
     if (!APacote) throw serial::SerialError("Leitor de pacotes ausente");
     APacote->setPort(&port);
 }
+
+// The station ignores what the opening returns, so a failure no warning
+// covers is told to the module's log instead of escaping into the screen.
+void registraFalhaLeitor(QObject *APorta, const char *erro)
+{
+    const QString nome = APorta ? APorta->objectName() : QString();
+    const QString texto = QStringLiteral("Leitor %1: porta não aberta (%2)").arg(nome, QString::fromLocal8Bit(erro));
+    try {
+        if (data::Global_Library) data::Global_Library->SaveLog(texto, QString());
+    } catch (const std::exception &) {
+        // Nowhere left to tell it; the reader delivers nothing either way.
+    }
+}
+
+// Runs one opening; whatever escapes it closes the port and is logged.
+template <typename Abertura>
+bool abreSemExcecao(QObject *APorta, Abertura abertura)
+{
+    try {
+        return abertura();
+    } catch (const std::exception &e) {
+        if (auto *port = qobject_cast<serial::SerialPort *>(APorta)) port->close();
+        registraFalhaLeitor(APorta, e.what());
+    } catch (...) {
+        if (auto *port = qobject_cast<serial::SerialPort *>(APorta)) port->close();
+        registraFalhaLeitor(APorta, "erro desconhecido");
+    }
+    return false;
+}
 } // namespace
 
 TParidadePeriferico paridadeDoTexto(const QString &text)
@@ -229,7 +258,8 @@ TParametrizacaoPeriferico CarregaParametrizacaoPeriferico(qint32 ACodigoEmpresa,
     return p;
 }
 
-bool AbrePortaLeitor(QObject *APorta, serial::PacketReader *APacote, TParametrizacaoPeriferico AParametros)
+namespace {
+bool abrePortaLeitor1(QObject *APorta, serial::PacketReader *APacote, const TParametrizacaoPeriferico &AParametros)
 {
     const TParametrizacaoPeriferico &p = AParametros;
     QString porta;
@@ -256,7 +286,7 @@ bool AbrePortaLeitor(QObject *APorta, serial::PacketReader *APacote, TParametriz
     }
 }
 
-bool AbrePortaLeitor2(QObject *APorta, serial::PacketReader *APacote, TParametrizacaoPeriferico AParametros)
+bool abrePortaLeitor2(QObject *APorta, serial::PacketReader *APacote, const TParametrizacaoPeriferico &AParametros)
 {
     const TParametrizacaoPeriferico &p = AParametros;
     QString porta;
@@ -277,6 +307,18 @@ bool AbrePortaLeitor2(QObject *APorta, serial::PacketReader *APacote, TParametri
         mostraAdvertencia(textoPortaIndisponivel(porta));
         return false;
     }
+}
+
+} // namespace
+
+bool AbrePortaLeitor(QObject *APorta, serial::PacketReader *APacote, TParametrizacaoPeriferico AParametros)
+{
+    return abreSemExcecao(APorta, [&] { return abrePortaLeitor1(APorta, APacote, AParametros); });
+}
+
+bool AbrePortaLeitor2(QObject *APorta, serial::PacketReader *APacote, TParametrizacaoPeriferico AParametros)
+{
+    return abreSemExcecao(APorta, [&] { return abrePortaLeitor2(APorta, APacote, AParametros); });
 }
 
 void FechaPorta(QObject *APorta)

@@ -91,7 +91,9 @@ TControleFluxo controleFluxoDoTexto(const QString &text);
 TParametrizacaoPeriferico CarregaParametrizacaoPeriferico(qint32 ACodigoEmpresa, const QString &ANomeEstacao);
 
 // APorta must be a serial::SerialPort; anything else (or null) is an unknown
-// device. True when the port is open.
+// device. True when the port is open. Never throws: a failure without a
+// warning of its own (a port settings folder of another user) leaves the
+// port closed and is written to the module's log (SaveLog).
 bool AbrePortaLeitor(QObject *APorta, serial::PacketReader *APacote, TParametrizacaoPeriferico AParametros);
 bool AbrePortaLeitor2(QObject *APorta, serial::PacketReader *APacote, TParametrizacaoPeriferico AParametros);
 // Saves the settings of an open port into "PORT.INI", then closes it.

@@ -1,13 +1,14 @@
 #include "printing/U_Impressora.h"
 
 #include "data/U_Global_Library.h"
-#include "platform/printer/port_output.h"
 
 namespace rastro::printing {
 
-QString dispositivoImpressora(const QString &porta)
+printer::PortTarget dispositivoImpressora(const QString &porta)
 {
-    return data::Global_Library ? data::Global_Library->settings().printerDevice(porta) : porta;
+    if (!data::Global_Library) return printer::PortTarget{porta};
+    const host::ModuleSettings &settings = data::Global_Library->settings();
+    return printer::PortTarget{settings.printerDevice(porta), settings.printerWriteTimeout()};
 }
 
 void EnviaLinhasImpressora(const QStringList &Linhas, const QString &Porta, printer::Encoding Codificacao)

@@ -18,7 +18,9 @@ public:
 
 // A blank text opens nothing. Otherwise the port is opened, the text written
 // as one line (UTF-8 and CR LF on a named port; printed lines on "TSPRN")
-// and the port closed, also when writing failed. Throws EImpressora.
+// and the port closed, also when writing failed. Throws EImpressora; a
+// device name without a device in the settings fails at preparing, a
+// printer that takes no bytes for the write timeout at writing.
 void EnviaTextoImpressora(const QString &Texto, const QString &Porta);
 // The lines, each followed by CR LF, to one port, by the same stages; on a
 // named port in the encoding given (the station's old-style labels go in the
@@ -27,7 +29,8 @@ void EnviaLinhasImpressora(const QStringList &Linhas, const QString &Porta,
                            printer::Encoding Codificacao = printer::Encoding::Ansi);
 
 // The file or device a printer port name stands for, by the module's
-// settings; unmapped names come back unchanged.
-QString dispositivoImpressora(const QString &porta);
+// settings (an unmapped name comes back unchanged), and the settings' write
+// timeout.
+printer::PortTarget dispositivoImpressora(const QString &porta);
 
 } // namespace rastro::printing

@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <cctype>
+#include <chrono>
 #include <fstream>
 #include <stdexcept>
 
@@ -116,7 +117,21 @@ void FakeEcoTrace::setUp()
         lock.unlock();
         const Reply reply = replyFor(req.path);
         res.status = reply.status;
-        res.set_content(reply.body, reply.contentType.c_str());
+        if (reply.trickleMs <= 0) {
+            res.set_content(reply.body, reply.contentType.c_str());
+            return;
+        }
+        const auto pause = std::chrono::milliseconds(reply.trickleMs);
+        res.set_content_provider(
+            reply.body.size(), reply.contentType,
+            [this, pause, body = reply.body](std::size_t offset, std::size_t, httplib::DataSink &sink) {
+                {
+                    std::unique_lock wait(mutex_);
+                    if (released_.wait_for(wait, pause, [this] { return stopping_; })) return false;
+                }
+                // A client that went away ends the answer.
+                return sink.write(body.data() + offset, 1);
+            });
     };
     server_->Get(".*", handler);
     server_->Post(".*", handler);

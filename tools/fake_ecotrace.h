@@ -3,8 +3,8 @@
 // the demo. It answers "/Ecotrace/Autenticacao" and "/auth/get-token" with a
 // token and every other path with a success object, records every request it
 // receives, and can be told to answer a path with a given status and body,
-// or to take requests and never answer. Plain HTTP, or HTTPS with a
-// certificate and key from files.
+// to send that body a byte at a time, or to take requests and never answer.
+// Plain HTTP, or HTTPS with a certificate and key from files.
 
 #include <condition_variable>
 #include <deque>
@@ -39,6 +39,9 @@ struct Reply {
     int status = 200;
     std::string body;
     std::string contentType = "application/json";
+    // Above 0: the headers go out at once, then the body one byte at a time
+    // with this pause before each, so the connection is never idle for long.
+    int trickleMs = 0;
 };
 
 class FakeEcoTrace {

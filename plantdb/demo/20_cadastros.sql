@@ -27,7 +27,11 @@ INSERT INTO korva_pec.motivo_desclassificacao (id_motivo_desclassificacao, sigla
   (18, 'HEMATO',   'HEMATOMA',                                        1, 1),
   (19, 'FRATUR',   'FRATURA',                                         1, 1),
   (20, 'GORD',     'ACABAMENTO DE GORDURA INSUFICIENTE',           NULL, 1),
-  (21, 'ICTER',    'ICTERÍCIA (DESATIVADO)',                          0, 1);
+  (21, 'ICTER',    'ICTERÍCIA (DESATIVADO)',                          0, 1),
+  -- more than 8 on the line, so that a motive card empties a filled list
+  (22, 'ARTRIT',   'ARTRITE',                                         1, 1),
+  (23, 'PNEUMO',   'PNEUMONIA',                                       1, 1),
+  (24, 'LINFAD',   'LINFADENITE',                                     1, 1);
 
 -- Destinations --------------------------------------------------------------
 INSERT INTO korva_pec.destino_abate

@@ -152,11 +152,40 @@ CREATE TABLE korva_pec.gta (
 );
 CREATE INDEX ix_gta_recebimento ON korva_pec.gta (id_recebimento_gado);
 
--- Animal identification document: one animal. NUMERO_DIA is the SISBOV
--- number, 14 or 16 digits (15 when the leading zero was lost).
+-- The SISBOV number of a DIA: 14 or 16 digits, or 15 when the plant's
+-- database kept a 16-digit number as a number and its leading zero was lost.
+-- The station pads such a number back to 16 digits and looks the DIA up by
+-- that text, which the plant's database finds because it compares the
+-- column as a number. Here the column stays text (LENGTH and SUBSTR see the
+-- digits as stored) and only = and <> between two numbers of this type, or
+-- a number and an untyped value (every bound text), read a 15-digit number
+-- as the 16-digit one with its zero. A comparison with a typed text, IN,
+-- DECODE, GROUP BY and the unique index use plain text equality.
+CREATE DOMAIN korva_pec.numero_sisbov AS varchar(20);
+
+CREATE FUNCTION standin.numero_sisbov_16(korva_pec.numero_sisbov) RETURNS text
+LANGUAGE sql IMMUTABLE STRICT AS $$
+    SELECT CASE WHEN $1::text ~ '^[0-9]{15}$' THEN '0' || $1::text ELSE $1::text END
+$$;
+CREATE FUNCTION standin.numero_sisbov_eq(korva_pec.numero_sisbov, korva_pec.numero_sisbov) RETURNS boolean
+LANGUAGE sql IMMUTABLE STRICT AS $$
+    SELECT standin.numero_sisbov_16($1) = standin.numero_sisbov_16($2)
+$$;
+CREATE FUNCTION standin.numero_sisbov_ne(korva_pec.numero_sisbov, korva_pec.numero_sisbov) RETURNS boolean
+LANGUAGE sql IMMUTABLE STRICT AS $$
+    SELECT standin.numero_sisbov_16($1) <> standin.numero_sisbov_16($2)
+$$;
+-- In schema standin, which the session's search path holds: an untyped
+-- value takes the column's type, and these are then the exact match.
+CREATE OPERATOR standin.= (LEFTARG = korva_pec.numero_sisbov, RIGHTARG = korva_pec.numero_sisbov,
+                           FUNCTION = standin.numero_sisbov_eq, COMMUTATOR = =, NEGATOR = <>);
+CREATE OPERATOR standin.<> (LEFTARG = korva_pec.numero_sisbov, RIGHTARG = korva_pec.numero_sisbov,
+                            FUNCTION = standin.numero_sisbov_ne, COMMUTATOR = <>, NEGATOR = =);
+
+-- Animal identification document: one animal.
 CREATE TABLE korva_pec.dia (
     id_dia              numeric(10)   NOT NULL,
-    numero_dia          varchar(20)   NOT NULL,
+    numero_dia          korva_pec.numero_sisbov NOT NULL,
     id_gta              numeric(10)   NOT NULL,
     sexo                varchar(1),
     idade_meses         numeric(4),

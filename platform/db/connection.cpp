@@ -134,15 +134,40 @@ void Connection::startTransaction()
 void Connection::commit()
 {
     QSqlDatabase db = database();
-    inTransaction_ = false;
-    if (!db.commit()) fail(QStringLiteral("Could not commit"), db.lastError());
+    if (db.commit()) {
+        inTransaction_ = false;
+        return;
+    }
+    // The server has ended the transaction (a deferred constraint, a lost
+    // connection), but the driver is still in manual-commit mode: what ran
+    // next would wait for a commit that never comes.
+    const QSqlError err = db.lastError();
+    leaveFailedTransaction();
+    fail(QStringLiteral("Could not commit"), err);
 }
 
 void Connection::rollback()
 {
     QSqlDatabase db = database();
+    if (db.rollback()) {
+        inTransaction_ = false;
+        return;
+    }
+    const QSqlError err = db.lastError();
+    leaveFailedTransaction();
+    fail(QStringLiteral("Could not roll back"), err);
+}
+
+void Connection::leaveFailedTransaction()
+{
     inTransaction_ = false;
-    if (!db.rollback()) fail(QStringLiteral("Could not roll back"), db.lastError());
+    QSqlDatabase db = database();
+    if (db.rollback()) return;   // Qt's rollback also restores auto-commit
+    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
+    if (h.isValid() && qstrcmp(h.typeName(), "void*") == 0 && driver_ == QLatin1String("QODBC")) {
+        SQLHDBC hdbc = *static_cast<SQLHDBC const *>(h.constData());
+        if (hdbc) SQLSetConnectAttr(hdbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+    }
 }
 
 void Connection::restartTransaction()
@@ -159,7 +184,12 @@ const DriverStatement &Connection::driverStatement(const QString &moduleSql)
     if (statements_.size() >= kMaxCachedStatements) statements_.clear();
     DriverStatement st;
     if (dialect_ == Dialect::PostgreSQL) {
-        const Translation t = translateOracleToPostgres(moduleSql.toStdString());
+        Translation t;
+        try {
+            t = translateOracleToPostgres(moduleSql.toStdString());
+        } catch (const TranslationError &e) {
+            throw DbError(std::string("SQL not supported on this database: ") + e.what());
+        }
         st.positional = toPositional(QString::fromStdString(t.sql));
         st.commitAfter = t.commitAfter;
     } else {
@@ -174,7 +204,10 @@ void Connection::execute(const QString &moduleSql)
     if (!st.positional.positions.isEmpty())
         throw DbError(QStringLiteral("Statement needs parameters: %1").arg(st.positional.names.join(u", ")).toStdString());
     QSqlQuery q(database());
-    if (!q.exec(st.positional.sql)) fail(QStringLiteral("Statement failed"), q.lastError());
+    // Prepared, not run directly: run directly, a statement that does not
+    // parse slips past psqlODBC's statement-level rollback and the server
+    // aborts the whole transaction.
+    if (!q.prepare(st.positional.sql) || !q.exec()) fail(QStringLiteral("Statement failed"), q.lastError());
     if (st.commitAfter && inTransaction_) commit();
 }
 

@@ -47,16 +47,19 @@ public:
     QSqlDatabase database() const;
 
     void startTransaction();
+    // A failed commit or rollback throws DbError and leaves no transaction
+    // open: the server has ended it, and the next one starts cleanly.
     void commit();
     void rollback();
     // Rolls back whatever is open, then starts a new transaction.
     void restartTransaction();
     bool inTransaction() const { return inTransaction_; }
 
-    // The text for the driver, translated once per distinct text.
+    // The text for the driver, translated once per distinct text. A text
+    // the translation refuses throws DbError naming the construct.
     const DriverStatement &driverStatement(const QString &moduleSql);
 
-    // Runs a statement without parameters or result rows.
+    // Runs a statement without parameters or result rows; throws DbError.
     void execute(const QString &moduleSql);
 
     // The open connection registered under a Qt SQL connection name, or null.
@@ -65,6 +68,7 @@ public:
 private:
     Dialect detectDialect();
     [[noreturn]] void fail(const QString &what, const QSqlError &err) const;
+    void leaveFailedTransaction();
 
     static constexpr qsizetype kMaxCachedStatements = 2000;
 

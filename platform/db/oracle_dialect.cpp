@@ -591,6 +591,31 @@ bool hasTopLevelOr(const Seq &seq)
     return findTopLevelWord(seq, "OR") != std::string::npos;
 }
 
+// AND binds tighter than OR: "ROWNUM = 1 AND A = 1 OR B = 2" is
+// "(ROWNUM = 1 AND A = 1) OR B = 2", so neither ROWNUM = 1 nor (+) is a
+// conjunct of the whole WHERE clause, and taking it out as one (LIMIT 1, a
+// join condition) would change the rows. Oracle refuses (+) there itself.
+void checkNoTopLevelOr(const Seq &cond)
+{
+    int caseDepth = 0;
+    bool orFound = false;
+    for (const Node &n : cond) {
+        if (isWord(n, "CASE"))
+            ++caseDepth;
+        else if (isWord(n, "END") && caseDepth > 0)
+            --caseDepth;
+        else if (isWord(n, "OR") && caseDepth == 0)
+            orFound = true;
+    }
+    if (!orFound)
+        return;
+    for (const Node &n : cond)
+        if (isWord(n, "ROWNUM"))
+            fail("ROWNUM" + at(n.pos) + " beside OR at the top level of the WHERE clause is not supported: "
+                 "put the OR conditions in parentheses");
+    fail("(+) inside OR is not supported: the WHERE clause has OR at its top level");
+}
+
 // "(a (+) AND b)" as a whole conjunct: its parts are conjuncts of the level.
 void flattenConjunct(Seq conj, std::vector<Seq> &out)
 {
@@ -963,9 +988,11 @@ void processSelectLevel(Seq &b, Context &ctx, bool rownumAllowed, bool &wantLimi
     for (std::size_t i = where + 1; where != npos && i < whereEnd; ++i)
         whereNeedsWork = whereNeedsWork || isWord(b[i], "ROWNUM")
                          || (b[i].group ? containsKind(b[i].kids, Kind::OuterJoin) : b[i].kind == Kind::OuterJoin);
-    if (whereNeedsWork)
-        conjuncts = splitConjuncts(Seq(b.begin() + static_cast<std::ptrdiff_t>(where) + 1,
-                                       b.begin() + static_cast<std::ptrdiff_t>(whereEnd)));
+    if (whereNeedsWork) {
+        Seq cond(b.begin() + static_cast<std::ptrdiff_t>(where) + 1, b.begin() + static_cast<std::ptrdiff_t>(whereEnd));
+        checkNoTopLevelOr(cond);
+        conjuncts = splitConjuncts(std::move(cond));
+    }
     bool whereChanged = false;
 
     if (rownumAllowed) {

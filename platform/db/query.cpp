@@ -103,11 +103,7 @@ QVariant Query::boundValue(const QString &name) const
 const DriverStatement &Query::statement()
 {
     if (!conn_.isOpen()) throw DbError("The database connection is not open");
-    try {
-        return conn_.driverStatement(sql_);
-    } catch (const TranslationError &e) {
-        throw DbError(std::string("SQL not supported on this database: ") + e.what());
-    }
+    return conn_.driverStatement(sql_);
 }
 
 void Query::bind(const QString &name, const QVariant &value, ParamType type)

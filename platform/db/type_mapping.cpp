@@ -16,7 +16,7 @@ QMetaType metaTypeOf(FieldKind kind)
 {
     switch (kind) {
     case FieldKind::Double: return QMetaType(QMetaType::Double);
-    case FieldKind::Int8: return QMetaType(QMetaType::SChar);
+    case FieldKind::Int8: return QMetaType(QMetaType::Int);   // see convertToKind
     case FieldKind::Int16: return QMetaType(QMetaType::Short);
     case FieldKind::Int32: return QMetaType(QMetaType::Int);
     case FieldKind::Int64: return QMetaType(QMetaType::LongLong);
@@ -90,7 +90,7 @@ QVariant convertToKind(const QVariant &value, FieldKind kind)
     if (!target.isValid()) return value;
     if (value.isNull()) return QVariant(target);
     switch (kind) {
-    case FieldKind::Int8: return QVariant::fromValue<qint8>(static_cast<qint8>(value.toInt()));
+    case FieldKind::Int8: return QVariant(int(static_cast<qint8>(value.toInt())));
     case FieldKind::Int16: return QVariant::fromValue<qint16>(static_cast<qint16>(value.toInt()));
     case FieldKind::Int32: return QVariant::fromValue<qint32>(value.toInt());
     case FieldKind::DateTime: {

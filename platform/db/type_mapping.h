@@ -32,6 +32,8 @@ QString kindName(FieldKind kind);
 FieldKind mapColumnKind(int sqlType, int precision, int scale, QMetaType driverType);
 
 // The value converted to the column's kind; null stays null, of that kind.
+// 8-bit values are carried as int, so text and number conversions and
+// comparisons see the number (Qt treats a qint8 as a character).
 QVariant convertToKind(const QVariant &value, FieldKind kind);
 
 } // namespace rastro::db

@@ -32,9 +32,6 @@ QString valueText(const QVariant &value, const QLocale &locale)
         l.setNumberOptions(QLocale::OmitGroupSeparator);
         return l.toString(value.toDouble(), 'g', 15);
     }
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
     case QMetaType::Short:
     case QMetaType::UShort:
     case QMetaType::Int:

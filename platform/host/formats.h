@@ -12,11 +12,10 @@ namespace rastro::host {
 QString shortDateFormat();
 void setShortDateFormat(const QString &format);
 
-// A value as the module writes it: empty for null; integers (8-bit ones
-// included, which Qt would print as a character) as numbers; reals with up
-// to 15 significant digits, the locale's decimal sign and no grouping;
-// True/False; dates in the short date format, a date-time at midnight as
-// its date alone, otherwise with hh:mm:ss.
+// A value as the module writes it: empty for null; integers as numbers;
+// reals with up to 15 significant digits, the locale's decimal sign and no
+// grouping; True/False; dates in the short date format, a date-time at
+// midnight as its date alone, otherwise with hh:mm:ss.
 QString valueText(const QVariant &value, const QLocale &locale = QLocale());
 
 } // namespace rastro::host

@@ -7,6 +7,8 @@
 //   role_password_file=/etc/rastro/role-password   ; owner-only file
 //   [printer_ports]                  ; port name -> device or file
 //   LPT1=/dev/usb/lp0
+//   [printer]
+//   write_timeout_ms=5000            ; a printer port taking no bytes this long fails
 //   [serial_ports]                   ; port name -> device
 //   COM1=/dev/ttyUSB0
 //   [sound]
@@ -20,6 +22,7 @@
 #include <QHash>
 #include <QString>
 
+#include <chrono>
 #include <stdexcept>
 
 namespace rastro::host {
@@ -45,6 +48,9 @@ public:
     // compare without regard to case. Unmapped names come back unchanged.
     QString serialDevice(const QString &portName) const;
     QString printerDevice(const QString &portName) const;
+    // How long a printer device may take no bytes before a write to it
+    // fails (5 s; a value that is not a positive number leaves that).
+    std::chrono::milliseconds printerWriteTimeout() const { return printerWriteTimeout_; }
 
     // From RASTRO_ROLE_PASSWORD, else from the role password file, which
     // only its owner may read. Throws SettingsError with a clear message
@@ -59,6 +65,7 @@ private:
     QString ecotraceCaFile_;
     QHash<QString, QString> serialPorts_;   // upper-case name -> device
     QHash<QString, QString> printerPorts_;
+    std::chrono::milliseconds printerWriteTimeout_{5000};
 };
 
 } // namespace rastro::host

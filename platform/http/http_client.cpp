@@ -24,21 +24,37 @@ struct Transfer {
     Clock::time_point lastActivity = Clock::now();
     curl_off_t seenDown = -1;
     curl_off_t seenUp = -1;
+    qint64 received = 0;             // header and body bytes of the answer
+    qint64 limit = 0;
+    bool tooLarge = false;
 };
+
+// Counts an answer's bytes; false when they pass the limit, and the caller
+// then makes libcurl stop (a short count is its signal to abort).
+bool take(Transfer *t, size_t n)
+{
+    t->lastActivity = Clock::now();
+    if (t->received + qint64(n) > t->limit) {
+        t->tooLarge = true;
+        return false;
+    }
+    t->received += qint64(n);
+    return true;
+}
 
 size_t onBody(char *data, size_t size, size_t count, void *user)
 {
     auto *t = static_cast<Transfer *>(user);
+    if (!take(t, size * count)) return 0;
     t->response.body.append(data, qsizetype(size * count));
-    t->lastActivity = Clock::now();
     return size * count;
 }
 
 size_t onHeader(char *data, size_t size, size_t count, void *user)
 {
     auto *t = static_cast<Transfer *>(user);
+    if (!take(t, size * count)) return 0;
     const QByteArray line = QByteArray(data, qsizetype(size * count)).trimmed();
-    t->lastActivity = Clock::now();
     if (line.startsWith("HTTP/")) {
         // A new status line (after an interim 1xx answer) starts a new header block.
         t->response.statusLine = line;
@@ -87,7 +103,12 @@ std::string osErrorText(long err)
     return text ? text : "";
 }
 
-[[noreturn]] void raiseFor(CURLcode code, CURL *easy, const char *errbuf)
+[[noreturn]] void raiseTooLarge(qint64 limit)
+{
+    throw TransportError(TransportError::Kind::TooLarge, "Response larger than " + std::to_string(limit) + " bytes.");
+}
+
+[[noreturn]] void raiseFor(CURLcode code, CURL *easy, const char *errbuf, qint64 limit)
 {
     using K = TransportError::Kind;
     const std::string detail = errbuf[0] ? std::string(errbuf) : std::string(curl_easy_strerror(code));
@@ -108,6 +129,8 @@ std::string osErrorText(long err)
         throw TransportError(K::ConnectTimeout, "Connect timed out.");
     case CURLE_GOT_NOTHING:
         throw TransportError(K::Closed, "Connection Closed Gracefully.");
+    case CURLE_FILESIZE_EXCEEDED:
+        raiseTooLarge(limit);
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CACERT_BADFILE:
@@ -126,11 +149,20 @@ std::string osErrorText(long err)
     }
 }
 
-void checkHeaderText(const QByteArray &text)
+bool breaksTheLine(const QByteArray &text)
 {
     for (char c : text)
-        if (c == '\r' || c == '\n' || c == '\0')
-            throw std::invalid_argument("HTTP header with a line break: " + QByteArray(text).replace('\r', ' ').replace('\n', ' ').toStdString());
+        if (c == '\r' || c == '\n' || c == '\0') return true;
+    return false;
+}
+
+// The value is never part of the message: it is often a credential, and
+// the message travels to logs and screens.
+void checkHeader(const Header &h)
+{
+    if (breaksTheLine(h.name)) throw std::invalid_argument("HTTP header name with a line break");
+    if (breaksTheLine(h.value))
+        throw std::invalid_argument("HTTP header " + h.name.toStdString() + " has a line break in its value");
 }
 } // namespace
 
@@ -148,6 +180,12 @@ Client::Client()
 
 Client::~Client() = default;
 
+int Client::deadline() const
+{
+    if (connectTimeoutMs_ <= 0 || readTimeoutMs_ <= 0) return 0;
+    return connectTimeoutMs_ + readTimeoutMs_ + kDeadlineMarginMs;
+}
+
 Response Client::send(const Request &request)
 {
     std::unique_ptr<curl_slist, ListDeleter> headerList;
@@ -158,8 +196,7 @@ Response Client::send(const Request &request)
         headerList.reset(l);
     };
     for (const Header &h : request.headers) {
-        checkHeaderText(h.name);
-        checkHeaderText(h.value);
+        checkHeader(h);
         // "Name;" is libcurl's way to send a header with an empty value.
         addHeader(h.value.isEmpty() ? h.name + ';' : h.name + ": " + h.value);
     }
@@ -171,6 +208,7 @@ Response Client::send(const Request &request)
     if (!easy || !multi) throw TransportError(TransportError::Kind::Other, "libcurl could not start a transfer");
 
     Transfer t;
+    t.limit = maxResponseBytes_;
     char errbuf[CURL_ERROR_SIZE] = {};
     const QByteArray url = request.url.toUtf8();
     CURL *e = easy.get();
@@ -195,6 +233,8 @@ Response Client::send(const Request &request)
         curl_easy_setopt(e, CURLOPT_CAINFO, ca.constData());   // libcurl copies it
     }
     if (connectTimeoutMs_ > 0) curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, long(connectTimeoutMs_));
+    // A declared length beyond the limit stops before the body is read.
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(maxResponseBytes_));
 
     const QByteArray method = request.method.toUpper();
     if (method == "GET") {
@@ -218,12 +258,22 @@ Response Client::send(const Request &request)
     } detach{multi.get(), e};
 
     const auto readTimeout = std::chrono::milliseconds(readTimeoutMs_);
+    const int deadlineMs = deadline();
+    const Clock::time_point deadlineAt = Clock::now() + std::chrono::milliseconds(deadlineMs);
     int running = 1;
     while (running) {
         if (curl_multi_perform(multi.get(), &running) != CURLM_OK)
             throw TransportError(TransportError::Kind::Other, "libcurl failed while transferring");
         if (!running) break;
         int waitMs = 1000;
+        if (deadlineMs > 0) {
+            const auto now = Clock::now();
+            if (now >= deadlineAt)
+                throw TransportError(TransportError::Kind::Deadline,
+                                     "Response not complete within " + std::to_string(deadlineMs) + " ms.");
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadlineAt - now).count() + 1;
+            waitMs = int(std::min<long long>(waitMs, left));
+        }
         if (t.requestStarted && readTimeoutMs_ > 0) {
             const auto idle = Clock::now() - t.lastActivity;
             if (idle >= readTimeout) throw TransportError(TransportError::Kind::ReadTimeout, "Read timed out.");
@@ -238,7 +288,8 @@ Response Client::send(const Request &request)
     int pending = 0;
     while (CURLMsg *msg = curl_multi_info_read(multi.get(), &pending))
         if (msg->msg == CURLMSG_DONE && msg->easy_handle == e) result = msg->data.result;
-    if (result != CURLE_OK) raiseFor(result, e, errbuf);
+    if (t.tooLarge) raiseTooLarge(t.limit);
+    if (result != CURLE_OK) raiseFor(result, e, errbuf, t.limit);
 
     long status = 0;
     curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);

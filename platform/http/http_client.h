@@ -8,7 +8,10 @@
 //
 // Timeouts: the connect timeout covers name resolution, the TCP connection
 // and the TLS handshake; the read timeout is the longest silence allowed once
-// the request is on its way (between any two pieces of the answer).
+// the request is on its way (between any two pieces of the answer). With both
+// set, the whole call has a deadline too: their sum plus kDeadlineMarginMs,
+// so a peer that sends a byte now and then cannot hold the caller for ever.
+// An answer larger than the size limit (8 MiB unless set) is not taken in.
 
 #include <QByteArray>
 #include <QList>
@@ -45,13 +48,16 @@ struct Response {
 // text, as the callers' messages distinguish those from the rest.
 class TransportError : public std::runtime_error {
 public:
-    enum class Kind { Socket, ConnectTimeout, ReadTimeout, Tls, Closed, Other };
+    enum class Kind { Socket, ConnectTimeout, ReadTimeout, Deadline, TooLarge, Tls, Closed, Other };
     TransportError(Kind kind, const std::string &text) : std::runtime_error(text), kind_(kind) {}
     Kind kind() const { return kind_; }
 
 private:
     Kind kind_;
 };
+
+constexpr int kDeadlineMarginMs = 500;
+constexpr qint64 kDefaultMaxResponseBytes = 8 * 1024 * 1024;
 
 class Client {
 public:
@@ -65,6 +71,12 @@ public:
     void setReadTimeout(int ms) { readTimeoutMs_ = ms; }
     int connectTimeout() const { return connectTimeoutMs_; }
     int readTimeout() const { return readTimeoutMs_; }
+    // The whole call's limit: 0 (none) unless both timeouts are set.
+    int deadline() const;
+
+    // The most bytes an answer may bring, headers and body together.
+    void setMaxResponseBytes(qint64 bytes) { maxResponseBytes_ = bytes; }
+    qint64 maxResponseBytes() const { return maxResponseBytes_; }
 
     // A PEM file of the authorities that sign the peers' certificates; empty
     // uses the system's store.
@@ -72,13 +84,16 @@ public:
     QString caFile() const { return caFile_; }
 
     // Any HTTP status comes back as a response; only a transfer that got no
-    // complete answer throws TransportError. A header value with a line break
-    // throws std::invalid_argument before anything is sent.
+    // complete answer (the deadline and the size limit included) throws
+    // TransportError. A header with a line break throws std::invalid_argument
+    // before anything is sent; its text names the header, never its value,
+    // which may be a credential.
     Response send(const Request &request);
 
 private:
     int connectTimeoutMs_ = 0;
     int readTimeoutMs_ = 0;
+    qint64 maxResponseBytes_ = kDefaultMaxResponseBytes;
     QString caFile_;
 };
 

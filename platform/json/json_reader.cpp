@@ -7,11 +7,48 @@ QString fromStd(const std::string &s)
 {
     return QString::fromUtf8(s.data(), qsizetype(s.size()));
 }
+
+[[noreturn]] void raiseTooDeep()
+{
+    throw ParseError("JSON inválido: mais de " + std::to_string(kMaxDepth) + " níveis aninhados");
+}
+
+// Nesting is counted on the text before any parsing: what is built from a
+// parsed value recurses once per level, and a peer's answer must not be
+// able to exhaust the stack. Brackets inside strings do not count.
+void checkDepth(const QByteArray &utf8)
+{
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : utf8) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        switch (c) {
+        case '"': inString = true; break;
+        case '[':
+        case '{':
+            if (++depth > kMaxDepth) raiseTooDeep();
+            break;
+        case ']':
+        case '}': --depth; break;
+        default: break;
+        }
+    }
+}
 } // namespace
 
 Parsed parse(const QString &text)
 {
     const QByteArray utf8 = text.toUtf8();
+    checkDepth(utf8);
     try {
         return Parsed::parse(utf8.constData(), utf8.constData() + utf8.size());
     } catch (const nlohmann::json::exception &e) {
@@ -47,8 +84,12 @@ const Parsed &member(const Parsed &object, const char *name)
     return *m;
 }
 
-Value fromParsed(const Parsed &value)
+namespace {
+Value fromParsedAt(const Parsed &value, int depth)
 {
+    // A value built in code has not been through checkDepth.
+    if ((value.is_object() || value.is_array()) && depth >= kMaxDepth)
+        raiseTooDeep();
     switch (value.type()) {
     case Parsed::value_t::null:
     case Parsed::value_t::discarded: return Value::null();
@@ -64,16 +105,22 @@ Value fromParsed(const Parsed &value)
     case Parsed::value_t::binary: return Value::null();
     case Parsed::value_t::object: {
         Object o;
-        for (const auto &[k, v] : value.items()) o.add(fromStd(k), fromParsed(v));
+        for (const auto &[k, v] : value.items()) o.add(fromStd(k), fromParsedAt(v, depth + 1));
         return o;
     }
     case Parsed::value_t::array: {
         Array a;
-        for (const auto &v : value) a.append(fromParsed(v));
+        for (const auto &v : value) a.append(fromParsedAt(v, depth + 1));
         return a;
     }
     }
     return Value::null();
+}
+} // namespace
+
+Value fromParsed(const Parsed &value)
+{
+    return fromParsedAt(value, 0);
 }
 
 QString asText(const Parsed &value)

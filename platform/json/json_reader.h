@@ -21,6 +21,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Text nested deeper than kMaxDepth arrays and objects is refused with
+// ParseError, as is every text that is not JSON.
 Parsed parse(const QString &text);                  // throws ParseError
 Parsed parseObject(const QString &text);            // an object, else ParseError
 Parsed parseArray(const QString &text);             // an array, else ParseError

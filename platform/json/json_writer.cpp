@@ -1,8 +1,10 @@
 #include "platform/json/json_writer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <string>
 
 namespace rastro::json {
 
@@ -16,6 +18,15 @@ bool writtenAsIs(char16_t c)
     default:
         return false;
     }
+}
+
+// The depth of a container holding value.
+int depthAround(const Value &value)
+{
+    const int depth = 1 + value.depth();
+    if (depth > kMaxDepth)
+        throw DepthError("JSON com mais de " + std::to_string(kMaxDepth) + " níveis aninhados");
+    return depth;
 }
 
 void appendHex4(QString &out, char16_t c)
@@ -113,6 +124,15 @@ const Array &Value::toArray() const
     return **a;
 }
 
+int Value::depth() const
+{
+    switch (kind()) {
+    case Kind::Object: return toObject().depth();
+    case Kind::Array: return toArray().depth();
+    default: return 0;
+    }
+}
+
 QString Value::text() const
 {
     switch (kind()) {
@@ -129,13 +149,18 @@ QString Value::text() const
 
 void Object::add(const QString &key, const Value &value)
 {
+    const int around = depthAround(value);
     for (auto &member : members_) {
         if (member.first.compare(key, Qt::CaseInsensitive) == 0) {
             member.second = value;
+            // The value replaced may have been the deepest one.
+            depth_ = 1;
+            for (const auto &m : members_) depth_ = std::max(depth_, 1 + m.second.depth());
             return;
         }
     }
     members_.emplace_back(key, value);
+    depth_ = std::max(depth_, around);
 }
 
 const Value *Object::find(const QString &key) const
@@ -158,6 +183,13 @@ QString Object::text() const
     }
     out += QLatin1Char('}');
     return out;
+}
+
+void Array::append(const Value &value)
+{
+    const int around = depthAround(value);
+    values_.push_back(value);
+    depth_ = std::max(depth_, around);
 }
 
 QString Array::text() const

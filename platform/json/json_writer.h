@@ -6,15 +6,28 @@
 // form); reals go out as quoted strings with two decimals ("245.50"); an
 // object keeps its members in the order they were first added, and adding a
 // key again (in any letter case) replaces the value where the key stands.
+//
+// Arrays and objects nest at most kMaxDepth deep, when read and when built:
+// writing and freeing a value recurse once per level, so a deeper one would
+// end the process instead of raising an error.
 
 #include <QString>
 
 #include <memory>
+#include <stdexcept>
 #include <utility>
 #include <variant>
 #include <vector>
 
 namespace rastro::json {
+
+constexpr int kMaxDepth = 512;
+
+// Adding a value would nest arrays and objects deeper than kMaxDepth.
+class DepthError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 class Object;
 class Array;
@@ -41,6 +54,8 @@ public:
     QString toString() const;               // the string of a String, else empty
     const Object &toObject() const;         // only for Kind::Object
     const Array &toArray() const;           // only for Kind::Array
+    // Levels of arrays and objects: 0 for a scalar, 1 for "[]" or "[1]".
+    int depth() const;
 
     QString text() const;
 
@@ -52,28 +67,34 @@ private:
 
 class Object {
 public:
+    // Throws DepthError when the object would nest deeper than kMaxDepth.
     void add(const QString &key, const Value &value);
     const Value *find(const QString &key) const;    // without regard to case
     bool contains(const QString &key) const { return find(key) != nullptr; }
     int size() const { return int(members_.size()); }
     bool isEmpty() const { return members_.empty(); }
     const std::vector<std::pair<QString, Value>> &members() const { return members_; }
+    int depth() const { return depth_; }
     QString text() const;
 
 private:
     std::vector<std::pair<QString, Value>> members_;
+    int depth_ = 1;
 };
 
 class Array {
 public:
-    void append(const Value &value) { values_.push_back(value); }
+    // Throws DepthError when the array would nest deeper than kMaxDepth.
+    void append(const Value &value);
     int size() const { return int(values_.size()); }
     bool isEmpty() const { return values_.empty(); }
     const Value &at(int i) const { return values_.at(std::size_t(i)); }
+    int depth() const { return depth_; }
     QString text() const;
 
 private:
     std::vector<Value> values_;
+    int depth_ = 1;
 };
 
 // A string in its quoted, escaped form.

@@ -1,16 +1,23 @@
 #pragma once
 // Where printer output goes, by port name: "TSPRN" (exactly so) is a print
 // job on the default CUPS printer; any other name is a file or device opened
-// for writing, after the settings' mapping ("LPT1" -> "/dev/usb/lp0"); an
-// unmapped name is a file of that name.
+// for writing, after the settings' mapping ("LPT1" -> "/dev/usb/lp0"). A
+// typed path or file name is used as given; a bare device name ("PRN",
+// "LPT1", "COM1") has no file of its own here and must be mapped.
 //
 // Both receive the text's bytes, then CR LF. The print job is a plain-text
 // document: CUPS prints it as lines (a form feed starts a new page), or, on a
 // raw queue, hands the bytes to the printer unchanged; it begins at open and
 // is released at close.
+//
+// A device never blocks the caller for good: a write or close that cannot
+// hand the device a single byte for the write timeout fails. A terminal
+// device gets the bytes unchanged (no newline translation, no echo); its
+// speed, character size, parity and flow control stay as the system set them.
 
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -29,6 +36,8 @@ enum class Encoding {
 
 inline const QString kSystemPrinterPort = QStringLiteral("TSPRN");
 
+inline constexpr std::chrono::milliseconds kDefaultWriteTimeout{5000};
+
 class PortOutput {
 public:
     virtual ~PortOutput() = default;
@@ -41,10 +50,23 @@ public:
     virtual QString target() const = 0;
 };
 
-using DeviceResolver = std::function<QString(const QString &portName)>;
+// What a named port stands for: the file or device, and how long it may
+// take no bytes before a write or close fails.
+struct PortTarget {
+    QString device;
+    std::chrono::milliseconds writeTimeout = kDefaultWriteTimeout;
+};
+
+// The target of a port name; an unmapped name comes back as its own device.
+using DeviceResolver = std::function<PortTarget(const QString &portName)>;
+
+// "PRN", "LPT1" to "LPT9", "COM1" to "COM9", in any letter case: names of
+// the workstations' devices, not of files.
+bool isDeviceName(const QString &name);
 
 // Prepares the output for a port name; nothing is opened yet. Throws
-// PrinterError when the port cannot be prepared.
+// PrinterError when the port cannot be prepared: no name, or a device name
+// that the resolver leaves without a device.
 std::unique_ptr<PortOutput> preparePort(const QString &portName, Encoding encoding,
                                         const DeviceResolver &resolver = {});
 

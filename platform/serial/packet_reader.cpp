@@ -19,77 +19,109 @@ void PacketFramer::setStop(const QByteArray &stop)
 void PacketFramer::clear()
 {
     buf_.clear();
+    scan_ = 0;
     inPacket_ = false;
+    cut_ = false;
+}
+
+qsizetype PacketFramer::framingTail() const
+{
+    return qMax<qsizetype>(0, qMax(start_.size(), stop_.size()) - 1);
 }
 
 bool PacketFramer::waitsForIdle() const
 {
-    return stop_.isEmpty() && inPacket_ && !buf_.isEmpty();
+    return stop_.isEmpty() && inPacket_ && !cut_ && !buf_.isEmpty();
 }
 
-QList<QByteArray> PacketFramer::feed(const QByteArray &bytes)
+QList<QByteArray> PacketFramer::feed(const QByteArray &bytes, qint64 atMs)
 {
     QList<QByteArray> out;
+    if (heard_ && atMs - lastAt_ > quietMs_) out = quiet();
+    heard_ = true;
+    lastAt_ = atMs;
+
+    auto deliver = [&](qsizetype from, qsizetype to) {
+        if (!cut_ && to > from && to - from <= kMaxReading) out << buf_.mid(from, to - from);
+        cut_ = false;
+    };
     buf_ += bytes;
-    if (buf_.size() > kMaxPending) buf_.remove(0, buf_.size() - kMaxPending);
+    qsizetype pos = 0;   // where the pending reading (or the noise) begins
     for (;;) {
         if (!inPacket_) {
-            if (start_.isEmpty()) {
-                inPacket_ = true;
-            } else {
-                const qsizetype at = buf_.indexOf(start_);
+            if (!start_.isEmpty()) {
+                const qsizetype at = buf_.indexOf(start_, pos);
                 if (at < 0) {
                     // Keep what may be the beginning of a start string.
-                    buf_.remove(0, qMax<qsizetype>(0, buf_.size() - (start_.size() - 1)));
+                    pos = qMax(pos, buf_.size() - (start_.size() - 1));
                     break;
                 }
-                buf_.remove(0, at + start_.size());
-                inPacket_ = true;
+                pos = at + start_.size();
             }
+            inPacket_ = true;
+            scan_ = pos;
         }
-        if (!stop_.isEmpty()) {
-            const qsizetype end = buf_.indexOf(stop_);
-            const qsizetype restart = start_.isEmpty() ? -1 : buf_.indexOf(start_);
-            if (restart >= 0 && (end < 0 || restart < end)) {
+        if (start_.isEmpty() && stop_.isEmpty()) {
+            scan_ = buf_.size();   // the quiet time ends the burst
+            break;
+        }
+        const qsizetype end = stop_.isEmpty() ? -1 : buf_.indexOf(stop_, scan_);
+        const qsizetype restart = start_.isEmpty() ? -1 : buf_.indexOf(start_, scan_);
+        if (end < 0 && restart < 0) {
+            // A framing string may begin in the last bytes: search them again.
+            scan_ = qMax(scan_, buf_.size() - framingTail());
+            break;
+        }
+        if (restart >= 0 && (end < 0 || restart < end)) {
+            if (stop_.isEmpty()) {
+                // Start only: the next start ends the reading.
+                deliver(pos, restart);
+                pos = restart;
+                inPacket_ = false;
+            } else {
                 // The stop of the earlier reading was lost: the new one counts.
-                buf_.remove(0, restart + start_.size());
-                continue;
+                pos = restart + start_.size();
+                scan_ = pos;
+                cut_ = false;
             }
-            if (end < 0) break;
-            const QByteArray p = buf_.left(end);
-            buf_.remove(0, end + stop_.size());
-            inPacket_ = false;
-            if (!p.isEmpty()) out << p;
             continue;
         }
-        if (!start_.isEmpty()) {
-            const qsizetype next = buf_.indexOf(start_);
-            if (next < 0) break;
-            const QByteArray p = buf_.left(next);
-            buf_.remove(0, next);
-            inPacket_ = false;
-            if (!p.isEmpty()) out << p;
-            continue;
-        }
-        break;   // no framing: the idle gap ends the burst
+        deliver(pos, end);
+        pos = end + stop_.size();
+        inPacket_ = false;
     }
+    if (inPacket_ && scan_ - pos > kMaxReading) {
+        // Too long to be a reading: it will be dropped when it ends. Only
+        // what may begin a framing string is kept.
+        cut_ = true;
+        pos = buf_.size() - framingTail();
+        scan_ = pos;
+    }
+    buf_.remove(0, pos);
+    scan_ = inPacket_ ? scan_ - pos : 0;
     return out;
 }
 
-QList<QByteArray> PacketFramer::flushIdle()
+QList<QByteArray> PacketFramer::quiet()
 {
-    if (!waitsForIdle()) return {};
-    QList<QByteArray> out{buf_};
-    buf_.clear();
-    inPacket_ = false;
+    QList<QByteArray> out;
+    if (waitsForIdle() && buf_.size() <= kMaxReading) out << buf_;
+    clear();
     return out;
 }
 
 PacketReader::PacketReader(QObject *parent) : QObject(parent)
 {
     idle_.setSingleShot(true);
-    idle_.setInterval(50);
-    connect(&idle_, &QTimer::timeout, this, [this] { emitAll(framer_.flushIdle()); });
+    idle_.setInterval(int(framer_.quietMs()));
+    connect(&idle_, &QTimer::timeout, this, [this] { emitAll(framer_.quiet()); });
+    clock_.start();
+}
+
+void PacketReader::setIdleGapMs(int ms)
+{
+    idle_.setInterval(ms);
+    framer_.setQuietMs(ms);
 }
 
 void PacketReader::setPort(SerialPort *port)
@@ -124,7 +156,7 @@ void PacketReader::setStopString(const QString &s)
 
 void PacketReader::feed(const QByteArray &bytes)
 {
-    const QList<QByteArray> packets = framer_.feed(bytes);
+    const QList<QByteArray> packets = framer_.feed(bytes, clock_.elapsed());
     if (framer_.waitsForIdle())
         idle_.start();
     else

@@ -6,13 +6,20 @@
 //                    and a new start before the stop begins the reading again
 //   stop only        the bytes up to each stop
 //   start only       the bytes after a start, up to the next start or until
-//                    the line has been quiet for the idle gap
-//   neither          each burst of bytes, ended by the idle gap
+//                    the line has been quiet for the quiet time
+//   neither          each burst of bytes, ended by the quiet time
+//
+// A reading that waits for its stop string when the line has been quiet for
+// the quiet time is dropped before the next bytes are read: a reader that
+// lost a stop never glues its half reading to the front of the next code. A
+// reading longer than kMaxReading is dropped whole when it ends, never
+// delivered cut.
 //
 // The framing strings are not part of a reading; an empty reading is dropped.
 // Bytes map one to one to characters (Latin-1), as the readers send ASCII.
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -29,23 +36,41 @@ public:
     void setStop(const QByteArray &stop);
     QByteArray start() const { return start_; }
     QByteArray stop() const { return stop_; }
+    qint64 quietMs() const { return quietMs_; }
+    void setQuietMs(qint64 ms) { quietMs_ = ms; }
 
-    // Adds bytes and returns the readings they complete.
-    QList<QByteArray> feed(const QByteArray &bytes);
-    // A reading that only the idle gap can end, when one is pending.
-    QList<QByteArray> flushIdle();
+    // Adds bytes that arrived at atMs (a monotonic clock, in milliseconds)
+    // and returns the readings they complete. When the line was quiet for
+    // longer than the quiet time before them, the pending reading is ended
+    // first (see quiet()).
+    QList<QByteArray> feed(const QByteArray &bytes, qint64 atMs);
+    // The line has gone quiet: a reading that only the quiet time ends
+    // (start only, or no framing) is returned; any other partial reading is
+    // dropped.
+    QList<QByteArray> quiet();
+    // A reading is pending that the quiet time ends by delivering it.
     bool waitsForIdle() const;
     void clear();
 
-    // Bytes kept while waiting for the end of a reading; past it the oldest
-    // are dropped, so a line that never frames cannot grow without bound.
-    static constexpr qsizetype kMaxPending = 64 * 1024;
+    // The longest reading delivered. Bytes past it are not kept.
+    static constexpr qsizetype kMaxReading = 64 * 1024;
 
 private:
+    // Bytes kept after a cut reading, so a framing string split between
+    // two pieces is still seen.
+    qsizetype framingTail() const;
+
     QByteArray start_;
     QByteArray stop_;
+    qint64 quietMs_ = 50;
+    // The pending reading when inPacket_ (or what may begin a start string
+    // when not); buf_ before scan_ holds no framing string.
     QByteArray buf_;
+    qsizetype scan_ = 0;
     bool inPacket_ = false;
+    bool cut_ = false;   // the pending reading outgrew kMaxReading
+    bool heard_ = false;
+    qint64 lastAt_ = 0;
 };
 
 class PacketReader : public QObject {
@@ -63,8 +88,9 @@ public:
     QString stopString() const;
     void setStopString(const QString &s);
 
+    // The quiet time (50 ms unless set).
     int idleGapMs() const { return idle_.interval(); }
-    void setIdleGapMs(int ms) { idle_.setInterval(ms); }
+    void setIdleGapMs(int ms);
 
     // The bytes as they arrive from the bound port.
     void feed(const QByteArray &bytes);
@@ -79,6 +105,7 @@ private:
     QPointer<SerialPort> port_;
     QMetaObject::Connection link_;
     QTimer idle_;
+    QElapsedTimer clock_;
 };
 
 } // namespace rastro::serial

@@ -39,8 +39,8 @@ private slots:
         session_->open();
         test::openTestDatabase(fixture_);
         test::execNative(fixture_, QStringLiteral(
-            "CREATE TABLE public.pessoa (id numeric(8) PRIMARY KEY, nome varchar(40), ativo numeric(1));"
-            "INSERT INTO public.pessoa VALUES (1, 'Ana', 1), (2, 'Bruno', 0), (3, NULL, 1);"
+            "CREATE TABLE public.pessoa (id numeric(8) PRIMARY KEY, nome varchar(40), ativo numeric(1), nivel numeric(2));"
+            "INSERT INTO public.pessoa VALUES (1, 'Ana', 1, -12), (2, 'Bruno', 0, 99), (3, NULL, 1, NULL);"
             "GRANT SELECT ON public.pessoa TO korva_user"));
     }
 
@@ -59,25 +59,35 @@ private slots:
 
     void buscaValorCampo_data()
     {
+        QTest::addColumn<QString>("column");
         QTest::addColumn<QVariant>("key");
         QTest::addColumn<QString>("condition");
         QTest::addColumn<QVariant>("expected");
-        QTest::newRow("found") << QVariant(1) << QString() << QVariant(QStringLiteral("Ana"));
-        QTest::newRow("double key") << QVariant(2.0) << QString() << QVariant(QStringLiteral("Bruno"));
-        QTest::newRow("text key") << QVariant(QStringLiteral("2")) << QString() << QVariant(QStringLiteral("Bruno"));
-        QTest::newRow("condition keeps") << QVariant(1) << QStringLiteral("ATIVO = 1") << QVariant(QStringLiteral("Ana"));
-        QTest::newRow("condition drops") << QVariant(2) << QStringLiteral("ATIVO = 1") << QVariant();
-        QTest::newRow("no row") << QVariant(99) << QString() << QVariant();
+        const QString nome = QStringLiteral("NOME");
+        QTest::newRow("found") << nome << QVariant(1) << QString() << QVariant(QStringLiteral("Ana"));
+        QTest::newRow("double key") << nome << QVariant(2.0) << QString() << QVariant(QStringLiteral("Bruno"));
+        QTest::newRow("text key") << nome << QVariant(QStringLiteral("2")) << QString() << QVariant(QStringLiteral("Bruno"));
+        QTest::newRow("condition keeps") << nome << QVariant(1) << QStringLiteral("ATIVO = 1") << QVariant(QStringLiteral("Ana"));
+        QTest::newRow("condition drops") << nome << QVariant(2) << QStringLiteral("ATIVO = 1") << QVariant();
+        QTest::newRow("no row") << nome << QVariant(99) << QString() << QVariant();
+        // 8-bit columns: their digits, not the character of that code.
+        QTest::newRow("NUMBER(1) 1") << "ATIVO" << QVariant(1) << QString() << QVariant(QStringLiteral("1"));
+        QTest::newRow("NUMBER(1) 0") << "ATIVO" << QVariant(2) << QString() << QVariant(QStringLiteral("0"));
+        QTest::newRow("NUMBER(2) -12") << "NIVEL" << QVariant(1) << QString() << QVariant(QStringLiteral("-12"));
+        QTest::newRow("NUMBER(2) 99") << "NIVEL" << QVariant(2) << QString() << QVariant(QStringLiteral("99"));
     }
     void buscaValorCampo()
     {
+        QFETCH(QString, column);
         QFETCH(QVariant, key);
         QFETCH(QString, condition);
         QFETCH(QVariant, expected);
-        const QVariant v = BuscaValorCampo(QStringLiteral("public.pessoa"), QStringLiteral("NOME"),
-                                           QStringLiteral("ID"), key, condition);
+        const QVariant v = BuscaValorCampo(QStringLiteral("public.pessoa"), column, QStringLiteral("ID"), key, condition);
         QCOMPARE(v.isNull(), expected.isNull());
-        if (!expected.isNull()) QCOMPARE(v.toString(), expected.toString());
+        if (!expected.isNull()) {
+            QCOMPARE(v.metaType(), QMetaType(QMetaType::QString));
+            QCOMPARE(v.toString(), expected.toString());
+        }
     }
 
     void buscaValorCampoNullColumnIsNull()

@@ -461,22 +461,45 @@ private slots:
 
     void correlationFailsThreeTimes_data()
     {
-        QTest::addColumn<int>("mode");        // 0 resource refuses, 1 absent, 2 silent, 3 resource silent
+        QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("error");
-        QTest::newRow("resource refuses") << 0 << S("Lote inexistente");
-        QTest::newRow("service absent") << 1 << QStringLiteral("Autenticação falhou: ") + kSocket;
-        QTest::newRow("service silent") << 2 << S("Autenticação falhou: Read timed out.");
-        QTest::newRow("resource silent") << 3 << S("Read timed out.");
+        QTest::addColumn<int>("reached");     // requests that got to the resource
+        const QString deadline = S("Response not complete within 2500 ms.");
+        QTest::newRow("resource refuses") << 0 << S("Lote inexistente") << 3;
+        QTest::newRow("service absent") << 1 << QStringLiteral("Autenticação falhou: ") + kSocket << 0;
+        QTest::newRow("service silent") << 2 << S("Autenticação falhou: Read timed out.") << 0;
+        QTest::newRow("resource silent") << 3 << S("Read timed out.") << 3;
+        QTest::newRow("resource trickles") << 4 << deadline << 3;
+        QTest::newRow("authentication trickles") << 5 << S("Autenticação falhou: ") + deadline << 0;
+        QTest::newRow("resource answer above 8 MiB") << 6 << S("Response larger than 8388608 bytes.") << 3;
+        QTest::newRow("token nested 20000 deep") << 7 << S("JSON inválido: mais de 512 níveis aninhados") << 0;
+        // Neither the caller's message nor the log may carry the token.
+        QTest::newRow("token ending in a line break")
+            << 8 << S("HTTP header x-access-token has a line break in its value") << 0;
     }
     void correlationFailsThreeTimes()
     {
         QFETCH(int, mode);
         QFETCH(QString, error);
-        if (mode == 0)
-            fake_.setReply("/Ecotrace/CorrelacionamentoAbate", Reply{500, "{\"error\":\"Lote inexistente\"}", "application/json"});
+        QFETCH(int, reached);
+        const char *const recurso = "/Ecotrace/CorrelacionamentoAbate";
+        const char *const autenticacao = "/Ecotrace/Autenticacao";
+        const std::string ok = "{\"msg\":\"OK\",\"success\":true}";
+        if (mode == 0) fake_.setReply(recurso, Reply{500, "{\"error\":\"Lote inexistente\"}", "application/json"});
         if (mode == 1) configura(closedBase());
         if (mode == 2) fake_.setSilent(true);
-        if (mode == 3) fake_.setSilentOn("/Ecotrace/CorrelacionamentoAbate", true);
+        if (mode == 3) fake_.setSilentOn(recurso, true);
+        // A byte every 0.6 s: never silent for the 1000 ms read timeout.
+        if (mode == 4) fake_.setReply(recurso, Reply{200, ok, "application/json", 600});
+        if (mode == 5) fake_.setReply(autenticacao, Reply{200, "{\"token\":\"t\"}", "application/json", 600});
+        if (mode == 6)
+            fake_.setReply(recurso, Reply{200, "{\"msg\":\"" + std::string(9 << 20, 'x') + "\",\"success\":true}",
+                                          "application/json"});
+        if (mode == 7) {
+            const std::string fundo = std::string(20000, '[') + std::string(20000, ']');
+            fake_.setReply(autenticacao, Reply{200, "{\"token\":" + fundo + "}", "application/json"});
+        }
+        if (mode == 8) fake_.setReply(autenticacao, Reply{200, "{\"token\":\"segredo-7f3a\\n\"}", "application/json"});
         auto dados = abre(QStringLiteral("SELECT * FROM public.correlacao"));
         auto c = cliente();
         try {
@@ -495,11 +518,13 @@ private slots:
             QCOMPARE(r.mensagem, error);
             QCOMPARE(r.retorno.toString(), QStringLiteral("{\"msg\":\"") + error + QStringLiteral("\",\"success\":false}"));
             QVERIFY(r.envio.startsWith(QLatin1String("{\"v_dt_abate\":\"2024-03-15\"")));
+            for (const QString &text : {r.envio, r.retorno.toString(), r.mensagem, r.identificador})
+                QVERIFY(!text.contains(QLatin1String("segredo")));
         }
         if (mode == 1) return;
-        QCOMPARE(to("/Ecotrace/Autenticacao").size(), std::size_t(3));
-        const auto sent = to("/Ecotrace/CorrelacionamentoAbate");
-        QCOMPARE(sent.size(), std::size_t(mode == 2 ? 0 : 3));
+        QCOMPARE(to(autenticacao).size(), std::size_t(3));
+        const auto sent = to(recurso);
+        QCOMPARE(sent.size(), std::size_t(reached));
         // A fresh token at every attempt.
         for (std::size_t i = 0; i < sent.size(); ++i)
             QCOMPARE(sent[i].header("x-access-token"), FakeEcoTrace::tokenFor(int(i) + 1));
@@ -889,6 +914,22 @@ private slots:
         QCOMPARE(rows.size(), 3);
         for (const LogRow &r : rows)
             QCOMPARE(r.mensagem, S("O Serviço (/ia/consulta-sequencial) falhou. Código: 201 Mensagem: criado"));
+    }
+
+    void sequenceQueryTokenWithALineBreak()
+    {
+        fake_.setReply("/auth/get-token", Reply{200, "{\"token\":\"segredo-7f3a\\r\\n\"}", "application/json"});
+        auto c = cliente();
+        QString retorno;
+        const QDateTime dia(QDate(2024, 3, 15), QTime());
+        QVERIFY(!c->ConsultaSequencialMETODO_IA(dia, QStringLiteral("15"), 2, retorno));
+        QVERIFY(to("/ia/consulta-sequencial").empty());
+        const auto rows = logRows();
+        QCOMPARE(rows.size(), 3);
+        for (const LogRow &r : rows) {
+            QCOMPARE(r.mensagem, S("HTTP header Authorization has a line break in its value"));
+            QVERIFY(!r.retorno.toString().contains(QLatin1String("segredo")));
+        }
     }
 
     void firstClientKeepsItsMethodAndTakesABearer()

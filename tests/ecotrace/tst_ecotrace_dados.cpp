@@ -65,7 +65,35 @@ private slots:
             " ('OP-2', NULL, NULL, NULL, NULL);"
             "CREATE TABLE public.notas (chave_acesso varchar(44), numero_nota_fiscal_produtor varchar(10),"
             " serie varchar(3));"
-            "INSERT INTO public.notas VALUES ('3524', 'NF 10', '1'), ('3525', '11', NULL)"));
+            "INSERT INTO public.notas VALUES ('3524', 'NF 10', '1'), ('3525', '11', NULL);"
+            // Every column of the classification and schedule lists, of the
+            // kinds the plant's tables have.
+            "CREATE TABLE public.classificacao_completa (id_acabamento numeric(2), id_conformacao numeric(2),"
+            " id_contusao numeric(1), data_abate timestamp(0), id_destino_abate numeric(4),"
+            " id_destino_mercado numeric(4), st_genero_animal varchar(1), st_forn_cpf_cnpj varchar(18),"
+            " id_escala_abate numeric(6), id_empresa_abate numeric(4), st_forn_ie varchar(20),"
+            " id_status_integracao numeric(2), nr_banda numeric(1), id_maturidade numeric(2),"
+            " nr_lote_abate varchar(30), id_raca numeric(4), nr_sequencial numeric(6), nr_sequencial_final numeric(6),"
+            " st_sisbov varchar(15), st_chip varchar(20), peso numeric(8,2), in_dif varchar(5),"
+            " cod_barra_ind varchar(30));"
+            "INSERT INTO public.classificacao_completa VALUES (3, 4, 1, '2024-03-15 07:45:00', 12, 5, 'M',"
+            " '12.345.678/0001-95', 2, 1, 'ISENTO/MS', 0, 2, 4, '4321-2', 17, 12, 40, '105350012345678',"
+            " '982 000123456789', 250.5, 'Não', '7891234567890');"
+            "CREATE TABLE public.escala_completa (numero_ordem_producao varchar(20), data_abate timestamp(0),"
+            " cnpj_frigorifico varchar(18), propriedade_rural varchar(60), numero_car varchar(60), incra varchar(20),"
+            " nirf varchar(20), propriedade_endereco varchar(60), propriedade_cidade varchar(40),"
+            " propriedade_estado varchar(2), propriedade_cep varchar(9), id_lote_ecotrace varchar(20),"
+            " sequencia numeric(10), sequencia_inicial_lote numeric(6), currais varchar(20), sigla varchar(5),"
+            " quantidade numeric(4), especie varchar(20), gtas varchar(60), nome_produtor varchar(60),"
+            " cnpj_propriedade varchar(18), inscricao_produtor varchar(20), numero_rg varchar(15),"
+            " rg_orgao_emissor varchar(10), data_nascimento_fornecedor date, endereco varchar(60), cidade varchar(40),"
+            " uf varchar(2), cep varchar(9), e_mail varchar(60), numero_monitoramento_tac varchar(20));"
+            "INSERT INTO public.escala_completa VALUES ('OP-2024/031', '2024-03-15 00:00:00', '98.765.432/0001-10',"
+            " 'Fazenda São João', 'MS-5003207-0A1B', '950.041.123.456-7', '1.234.567-8', 'Rod. BR-262, km 40',"
+            " 'Três Lagoas', 'MS', '79600-000', '4321-2', 2, 101, '3, 4', 'UE', 30, 'BOVINO',"
+            " '123456/MS; 123457/MS', 'José \"Zé\" da Conceição', '123.456.789-09', '28.123.456-7', '1234567',"
+            " 'SSP/MS', '1970-07-20', 'Rua 14 de Julho, 1200', 'Campo Grande', 'MS', '79002-000',"
+            " 'jose@fazenda.com.br', 'TAC-77')"));
     }
 
     // ---- one member per type ----
@@ -163,6 +191,87 @@ private slots:
                          "\"v_nr_lote_abate\":\"4321-2\",\"v_nr_sequencial\":12,\"v_nr_sequencial_final\":40,"
                          "\"v_nr_escala_abate\":2}"));
         QVERIFY(!text.contains(QLatin1Char(' ')));
+    }
+
+    // The expected texts are written out from the list tables and the text
+    // rules, member by member, not taken from a run.
+    void classificationRowExactly()
+    {
+        db::Query q(conn_, QStringLiteral("SELECT * FROM public.classificacao_completa"));
+        q.open();
+        QCOMPARE(DataSetParaJSONObjeto(&q, MapeamentoClassificacaoAbate),
+                 S("{\"in_id_acabamento\":3,"
+                   "\"in_id_conformacao\":4,"
+                   "\"in_flag_contusao\":1,"
+                   "\"in_dt_abate\":\"2024-03-15\","
+                   "\"in_id_destino_abate\":12,"
+                   "\"in_id_destino_mercado\":5,"
+                   "\"in_st_genero_animal\":\"M\","
+                   "\"in_st_forn_cpf_cnpj\":\"12.345.678/0001-95\","
+                   "\"in_nr_escala_abate\":2,"
+                   "\"in_id_empresa_abate\":\"1\","
+                   "\"in_st_forn_ie\":\"ISENTO/MS\","
+                   "\"in_id_status_integracao\":0,"
+                   "\"in_nr_banda\":2,"
+                   "\"in_id_maturidade\":4,"
+                   "\"in_nr_lote_abate\":\"4321-2\","
+                   "\"in_id_raca\":17,"
+                   "\"in_nr_sequencial\":12,"
+                   "\"in_nr_sequencial_final\":40,"
+                   "\"in_st_sisbov\":\"105350012345678\","
+                   "\"in_st_chip\":\"982\\u0020000123456789\","
+                   "\"in_peso\":\"250.50\","
+                   "\"in_dif\":\"N\\u00E3o\","
+                   "\"in_cod_barra_ind\":\"7891234567890\"}"));
+    }
+
+    void scheduleRowExactly()
+    {
+        db::Query lotes(conn_, QStringLiteral("SELECT * FROM public.escala_completa"));
+        lotes.open();
+        db::Query notas(conn_, QStringLiteral("SELECT * FROM public.notas ORDER BY 1"));
+        notas.open();
+        const QString notasTexto = DataSetParaJSONArray(&notas, MapeamentoNotaFiscal);
+        QCOMPARE(DataSetParaJSONObjeto(&lotes, MapeamentoEscalaAbate, notasTexto, true),
+                 S("{\"nr_op\":\"OP-2024/031\","
+                   "\"dt_abate\":\"2024-03-15\","
+                   "\"cnpj_emp_destino\":\"98.765.432/0001-10\","
+                   "\"faz_nome\":\"Fazenda\\u0020S\\u00E3o\\u0020Jo\\u00E3o\","
+                   "\"faz_num_car\":\"MS-5003207-0A1B\","
+                   "\"faz_num_incra\":\"950.041.123.456-7\","
+                   "\"faz_num_lar_lau\":\"\","
+                   "\"faz_num_licenca_ambiental\":\"\","
+                   "\"faz_num_licenca_operacao\":\"\","
+                   "\"faz_num_nirf\":\"1.234.567-8\","
+                   "\"faz_num_sisbov\":\"\","
+                   "\"faz_endereco\":\"Rod.\\u0020BR-262\\u002C\\u0020km\\u002040\","
+                   "\"faz_cidade\":\"Tr\\u00EAs\\u0020Lagoas\","
+                   "\"faz_estado\":\"MS\","
+                   "\"faz_cep\":\"79600-000\","
+                   "\"nr_lote_abate\":\"4321-2\","
+                   "\"nr_escala_abate\":\"2\","
+                   "\"nr_seq_abate\":\"101\","
+                   "\"nr_currais\":\"3\\u002C\\u00204\","
+                   "\"mercado\":\"UE\","
+                   "\"qtde\":30,"
+                   "\"tipo_animal\":\"BOVINO\","
+                   "\"gtas\":\"123456/MS\\u003B\\u0020123457/MS\","
+                   "\"prod_nome_razaosocial\":\"Jos\\u00E9\\u0020\\\"Z\\u00E9\\\"\\u0020da"
+                   "\\u0020Concei\\u00E7\\u00E3o\","
+                   "\"prod_cpf_cnpj\":\"123.456.789-09\","
+                   "\"prod_num_ie\":\"28.123.456-7\","
+                   "\"prod_rg\":\"1234567\","
+                   "\"prod_rg_orgaoemissor\":\"SSP/MS\","
+                   "\"prod_dt_nascimento\":\"1970-07-20\","
+                   "\"prod_endereco\":\"Rua\\u002014\\u0020de\\u0020Julho\\u002C\\u00201200\","
+                   "\"prod_cidade\":\"Campo\\u0020Grande\","
+                   "\"prod_estado\":\"MS\","
+                   "\"prod_cep\":\"79002-000\","
+                   "\"prod_email\":\"jose@fazenda.com.br\","
+                   "\"dt_alteracao_escala\":null,"
+                   "\"id_monitoramento\":\"TAC-77\","
+                   "\"notas_fiscais\":[{\"chave\":\"3524\",\"numero\":\"NF\\u002010\",\"serie\":\"1\"},"
+                   "{\"chave\":\"3525\",\"numero\":\"11\",\"serie\":\"\"}]}"));
     }
 
     void scheduleNoneKeys()
@@ -370,6 +479,10 @@ private slots:
                                          << S("Código Solicitado com Sucesso");
         QTest::newRow("barcode failure") << S("{\"msg\":\"x\",\"success\":false}") << false << true << true << falhou << true << S("x");
         QTest::newRow("real message") << S("{\"msg\":12.5,\"success\":1}") << false << false << true << ok << true << S("\"12.50\"");
+        // Too deep to read: kept as a text that is not JSON, the process intact.
+        const QString profundo = S("{\"success\":true,\"msg\":") + QStringLiteral("[").repeated(20000)
+                                 + QStringLiteral("]").repeated(20000) + QLatin1Char('}');
+        QTest::newRow("msg nested 20000 deep") << profundo << false << false << true << falhou << false << profundo;
     }
     void logEntry()
     {

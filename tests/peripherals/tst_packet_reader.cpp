@@ -15,6 +15,41 @@ using namespace rastro::serial;
 
 using Chunks = QList<QByteArray>;
 
+// Bytes as they reach the framer, and when (ms).
+struct Piece {
+    qint64 at = 0;
+    QByteArray bytes;
+};
+using Pieces = QList<Piece>;
+using Readings = QList<QByteArray>;
+Q_DECLARE_METATYPE(Piece)
+
+namespace {
+constexpr qsizetype kCap = PacketFramer::kMaxReading;
+
+// Chunks that arrive together, one millisecond apart.
+Pieces together(const Chunks &chunks)
+{
+    Pieces out;
+    qint64 at = 0;
+    for (const QByteArray &c : chunks) out << Piece{at++, c};
+    return out;
+}
+
+// Feeds the pieces, then lets the line go quiet.
+Readings frame(const QByteArray &start, const QByteArray &stop, const Pieces &pieces)
+{
+    PacketFramer f;
+    f.setStart(start);
+    f.setStop(stop);
+    f.setQuietMs(50);
+    Readings got;
+    for (const Piece &p : pieces) got << f.feed(p.bytes, p.at);
+    got << f.quiet();
+    return got;
+}
+} // namespace
+
 class TestPacketReader : public QObject {
     Q_OBJECT
 
@@ -23,55 +58,110 @@ private slots:
     {
         QTest::addColumn<QByteArray>("start");
         QTest::addColumn<QByteArray>("stop");
-        QTest::addColumn<Chunks>("chunks");
-        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<Pieces>("pieces");
+        QTest::addColumn<Readings>("expected");
 
-        QTest::newRow("stop only, one reading") << QByteArray() << QByteArray("\r") << Chunks{"0105520949400010\r"}
-                                                << QStringList{"0105520949400010"};
+        QTest::newRow("stop only, one reading") << QByteArray() << QByteArray("\r") << together({"0105520949400010\r"})
+                                                << Readings{"0105520949400010"};
         QTest::newRow("reading in three pieces")
-            << QByteArray("\x02") << QByteArray("\x03") << Chunks{"\x02" "01055", "2094940", "0010\x03"}
-            << QStringList{"0105520949400010"};
+            << QByteArray("\x02") << QByteArray("\x03") << together({"\x02" "01055", "2094940", "0010\x03"})
+            << Readings{"0105520949400010"};
         QTest::newRow("framing strings split across reads")
-            << QByteArray("<S>") << QByteArray("<E>") << Chunks{"<", "S>ABC<", "E", ">"} << QStringList{"ABC"};
+            << QByteArray("<S>") << QByteArray("<E>") << together({"<", "S>ABC<", "E", ">"}) << Readings{"ABC"};
         QTest::newRow("two readings in one burst")
-            << QByteArray("\x02") << QByteArray("\x03") << Chunks{"\x02" "F2\x03\x02" "900000\x03"}
-            << QStringList{"F2", "900000"};
+            << QByteArray("\x02") << QByteArray("\x03") << together({"\x02" "F2\x03\x02" "900000\x03"})
+            << Readings{"F2", "900000"};
         QTest::newRow("noise before the start is dropped")
-            << QByteArray("\x02") << QByteArray("\x03") << Chunks{"xx\x03yy\x02" "123\x03"} << QStringList{"123"};
+            << QByteArray("\x02") << QByteArray("\x03") << together({"xx\x03yy\x02" "123\x03"}) << Readings{"123"};
         QTest::newRow("a new start after a lost stop begins again")
-            << QByteArray("\x02") << QByteArray("\x03") << Chunks{"\x02" "12", "\x02" "345\x03"} << QStringList{"345"};
+            << QByteArray("\x02") << QByteArray("\x03") << together({"\x02" "12", "\x02" "345\x03"})
+            << Readings{"345"};
         QTest::newRow("stop only, two in one burst with an empty one")
-            << QByteArray() << QByteArray("\r\n") << Chunks{"S1\r\n\r\nI2\r", "\n"} << QStringList{"S1", "I2"};
+            << QByteArray() << QByteArray("\r\n") << together({"S1\r\n\r\nI2\r", "\n"}) << Readings{"S1", "I2"};
         QTest::newRow("start only: the next start ends a reading")
-            << QByteArray("#") << QByteArray() << Chunks{"#A1#B", "2#"} << QStringList{"A1", "B2"};
-        QTest::newRow("an incomplete reading waits") << QByteArray() << QByteArray("\r") << Chunks{"123", "45"}
-                                                     << QStringList{};
+            << QByteArray("#") << QByteArray() << together({"#A1#B", "2#"}) << Readings{"A1", "B2"};
+        QTest::newRow("an incomplete reading never comes out") << QByteArray() << QByteArray("\r")
+                                                               << together({"123", "45"}) << Readings{};
+
+        // The quiet time between the pieces.
+        QTest::newRow("stop only: a pause shorter than the quiet time keeps the reading")
+            << QByteArray() << QByteArray("\r") << Pieces{{0, "123"}, {50, "456\r"}} << Readings{"123456"};
+        QTest::newRow("stop only: a half reading older than the quiet time is dropped")
+            << QByteArray() << QByteArray("\r") << Pieces{{0, "123"}, {51, "456\r"}} << Readings{"456"};
+        QTest::newRow("stop only: the quiet time counts from the last byte")
+            << QByteArray() << QByteArray("\r") << Pieces{{0, "1"}, {40, "2"}, {80, "3"}, {120, "\r"}}
+            << Readings{"123"};
+        QTest::newRow("start and stop: a half reading before a pause is dropped")
+            << QByteArray("\x02") << QByteArray("\x03") << Pieces{{0, "\x02" "12"}, {200, "34\x03\x02" "56\x03"}}
+            << Readings{"56"};
+        QTest::newRow("start and stop: a start split by a pause is lost")
+            << QByteArray("<S>") << QByteArray("<E>") << Pieces{{0, "<S"}, {200, ">AB<E><S>CD<E>"}}
+            << Readings{"CD"};
+        QTest::newRow("start only: a pause ends the reading before the next bytes")
+            << QByteArray("#") << QByteArray() << Pieces{{0, "#A1"}, {200, "B2#C3"}} << Readings{"A1", "C3"};
+        QTest::newRow("no framing: each burst is a reading")
+            << QByteArray() << QByteArray() << Pieces{{0, "12"}, {10, "34"}, {200, "56"}} << Readings{"1234", "56"};
     }
     void framing()
     {
         QFETCH(QByteArray, start);
         QFETCH(QByteArray, stop);
-        QFETCH(Chunks, chunks);
-        QFETCH(QStringList, expected);
-        PacketFramer f;
-        f.setStart(start);
-        f.setStop(stop);
-        QStringList got;
-        for (const QByteArray &c : chunks)
-            for (const QByteArray &p : f.feed(c)) got << QString::fromLatin1(p);
-        QCOMPARE(got, expected);
+        QFETCH(Pieces, pieces);
+        QFETCH(Readings, expected);
+        QCOMPARE(frame(start, stop, pieces), expected);
     }
 
-    void pendingBytesAreBounded()
+    // A reading longer than the cap never comes out, not even cut; shorter
+    // readings around it, in the same piece or not, do.
+    void longReadings_data()
     {
-        PacketFramer f;
-        f.setStop("\r");
-        f.feed(QByteArray(PacketFramer::kMaxPending * 2, 'x'));
-        const QList<QByteArray> out = f.feed("END\r");
-        QCOMPARE(out.size(), 1);
-        // The newest bytes are kept, the stop string among them.
-        QCOMPARE(out.first().size(), PacketFramer::kMaxPending - 1);
-        QVERIFY(out.first().endsWith("END"));
+        QTest::addColumn<QByteArray>("start");
+        QTest::addColumn<QByteArray>("stop");
+        QTest::addColumn<Pieces>("pieces");
+        QTest::addColumn<Readings>("expected");
+
+        const QByteArray atCap(kCap, 'x');
+        const QByteArray overCap(kCap + 1, 'x');
+        QTest::newRow("stop only: a reading of the cap comes out whole")
+            << QByteArray() << QByteArray("\r") << together({atCap + "\r"}) << Readings{atCap};
+        QTest::newRow("stop only: one byte over the cap is dropped, the next reading is not")
+            << QByteArray() << QByteArray("\r") << together({overCap + "\rNEXT\r"}) << Readings{"NEXT"};
+        Chunks small;
+        for (qsizetype sent = 0; sent < overCap.size(); sent += 1000) small << overCap.mid(sent, 1000);
+        small << "\r" << "NEXT\r";
+        QTest::newRow("stop only: over the cap in small pieces")
+            << QByteArray() << QByteArray("\r") << together(small) << Readings{"NEXT"};
+        QTest::newRow("stop only: over the cap with a split stop string")
+            << QByteArray() << QByteArray("\r\n") << together({overCap + "\r", "\nNEXT\r\n"}) << Readings{"NEXT"};
+        QTest::newRow("start and stop: a new start ends the long reading")
+            << QByteArray("\x02") << QByteArray("\x03") << together({"\x02" + overCap, "\x02" "NEXT\x03"})
+            << Readings{"NEXT"};
+        QTest::newRow("start and stop: its stop ends it, noise follows")
+            << QByteArray("\x02") << QByteArray("\x03") << together({"\x02" + overCap, "\x03zz\x02" "NEXT\x03"})
+            << Readings{"NEXT"};
+        QTest::newRow("start only: the next start ends it")
+            << QByteArray("#") << QByteArray() << together({"#" + overCap + "#NEXT"}) << Readings{"NEXT"};
+        QTest::newRow("no framing: the quiet time ends it")
+            << QByteArray() << QByteArray() << Pieces{{0, overCap}, {200, "NEXT"}} << Readings{"NEXT"};
+
+        QByteArray many;
+        Readings each;
+        for (int i = 0; i < 100; ++i) {
+            each << QByteArray::number(i).rightJustified(1000, '0');
+            many += "\x02" + each.last() + "\x03";
+        }
+        QTest::newRow("the cap is per reading, not per piece")
+            << QByteArray("\x02") << QByteArray("\x03") << together({many}) << each;
+    }
+    void longReadings()
+    {
+        QFETCH(QByteArray, start);
+        QFETCH(QByteArray, stop);
+        QFETCH(Pieces, pieces);
+        QFETCH(Readings, expected);
+        const Readings got = frame(start, stop, pieces);
+        QCOMPARE(got.size(), expected.size());
+        QCOMPARE(got, expected);
     }
 
     void idleGapEndsUnframedBursts_data()
@@ -186,7 +276,9 @@ private slots:
         QCOMPARE(spy.count(), 1);
         QCOMPARE(spy.takeFirst().first().toString(), QStringLiteral("0105520949400010"));
 
-        // The reader's end written in pieces, with pauses between them.
+        // The reader's end written in pieces, with pauses between them that
+        // a loaded machine may stretch: a quiet time well above them.
+        reader.setIdleGapMs(1000);
         QFile end(dir.filePath(QStringLiteral("reader")));
         QVERIFY(end.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
         for (const char *piece : {"\x02" "S", "1\x03\x02" "90", "0000", "\x03"}) {
@@ -199,6 +291,54 @@ private slots:
 
         port.close();
         QVERIFY(!port.isOpen());
+    }
+
+    // Through a real pair: a reading over the cap, sent by another process
+    // while this one reads, is dropped whole; a half reading the reader
+    // abandoned is not glued to the next code.
+    void longAndAbandonedReadingsThroughAPty()
+    {
+        QTemporaryDir dir;
+        const QString tool = QStringLiteral(RASTRO_SOURCE_DIR "/tools/virtual-reader");
+        QProcess start;
+        start.start(tool, {QStringLiteral("start"), dir.path(), QString::number(QCoreApplication::applicationPid())});
+        QVERIFY(start.waitForFinished(10000));
+        QCOMPARE(start.exitCode(), 0);
+        const QString device = QString::fromLocal8Bit(start.readAllStandardOutput()).trimmed();
+        auto stop = qScopeGuard([&] { QProcess::execute(tool, {QStringLiteral("stop"), dir.path()}); });
+
+        SerialPort port;
+        port.setPort(device);
+        PacketReader reader;
+        reader.setPort(&port);
+        reader.setStartString(QStringLiteral("\x02"));
+        reader.setStopString(QStringLiteral("\x03"));
+        port.open();
+        port.clearBuffers();
+        QSignalSpy spy(&reader, &PacketReader::packet);
+
+        // Written by another process: this one keeps reading meanwhile.
+        QProcess send;
+        send.start(tool, {QStringLiteral("send"), dir.path(), QString(kCap + 1000, u'7') + QStringLiteral("\x03\x02OK"),
+                          QStringLiteral("\\x02"), QStringLiteral("\\x03")});
+        QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(send.state(), QProcess::NotRunning, 10000);
+        QCOMPARE(send.exitCode(), 0);
+        QCOMPARE(spy.takeFirst().first().toString(), QStringLiteral("OK"));
+
+        // Stop only: the half reading before a pause goes.
+        reader.setStartString(QString());
+        reader.setStopString(QStringLiteral("\r"));
+        QFile end(dir.filePath(QStringLiteral("reader")));
+        QVERIFY(end.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        end.write("12345");
+        QTest::qWait(reader.idleGapMs() * 8);
+        end.write("0105520949400010\r");
+        QVERIFY(spy.wait(3000));
+        QCOMPARE(spy.takeFirst().first().toString(), QStringLiteral("0105520949400010"));
+        QTest::qWait(reader.idleGapMs() * 2);
+        QCOMPARE(spy.count(), 0);
+        port.close();
     }
 };
 

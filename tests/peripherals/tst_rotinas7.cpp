@@ -7,6 +7,8 @@
 #include "platform/serial/packet_reader.h"
 #include "platform/serial/serial_port.h"
 #include "tests/printing/modal_catcher.h"
+#include "platform/host/workstation.h"
+#include "tests/support/files.h"
 #include "tests/support/module_session.h"
 #include "tests/support/test_database.h"
 
@@ -351,7 +353,9 @@ private slots:
         QVERIFY(spy.wait(3000));
         QCOMPARE(spy.takeFirst().first().toString(), QStringLiteral("0105520949400010"));
 
-        // In pieces, and two readings in one burst.
+        // In pieces, and two readings in one burst. The pauses stay well
+        // within the quiet time, however a loaded machine stretches them.
+        packets.setIdleGapMs(1000);
         QFile end(pty_.filePath(QStringLiteral("reader")));
         QVERIFY(end.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
         for (const char *piece : {"\x02" "01055209", "4940", "0021\x03"}) {
@@ -482,6 +486,60 @@ private slots:
             QCOMPARE(catcher.boxes.first().text,
                      QStringLiteral("Dispositivo desconhecido.\nEntre em contato com o suporte técnico!"));
         }
+    }
+
+    // The port settings folder belongs to another user. The station ignores
+    // what the openings return, so neither may throw: the reader is left
+    // closed (one that was open too), no warning shows, and the reason goes
+    // to the module's log.
+    void aSettingsFolderOfAnotherUserOpensNothing_data()
+    {
+        QTest::addColumn<int>("leitor");
+        QTest::newRow("reader 1") << 1;
+        QTest::newRow("reader 2") << 2;
+    }
+    void aSettingsFolderOfAnotherUserOpensNothing()
+    {
+        QFETCH(int, leitor);
+        TParametrizacaoPeriferico p = leitorCom7();
+        p.PortaComunicacaoLeitor2 = p.PortaComunicacaoLeitor;
+        auto abre = [&](SerialPort &port, PacketReader &packets) {
+            return leitor == 1 ? AbrePortaLeitor(&port, &packets, p) : AbrePortaLeitor2(&port, &packets, p);
+        };
+        SerialPort port;
+        port.setObjectName(leitor == 1 ? QStringLiteral("ComPort") : QStringLiteral("ComPortRFID"));
+        PacketReader packets;
+        QVERIFY(abre(port, packets));   // open, from an earlier showing
+
+        QTemporaryDir outro;
+        const QString alheia = outro.filePath(QStringLiteral("TAVERSIM"));
+        if (::geteuid() == 0) {
+            QVERIFY(QDir().mkpath(alheia));
+            QCOMPARE(::chown(QFile::encodeName(alheia).constData(), 65534, 65534), 0);
+        } else {
+            QVERIFY(QFile::link(QStringLiteral("/"), alheia));   // root's
+        }
+        const QByteArray tmp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(outro.path()));
+        auto back = qScopeGuard([&] { qputenv("TMPDIR", tmp); });
+
+        test::ModalCatcher catcher;
+        bool aberta = true;
+        try {
+            aberta = abre(port, packets);
+        } catch (const std::exception &e) {
+            QFAIL(e.what());
+        }
+        QVERIFY(!aberta);
+        QVERIFY(!port.isOpen());
+        QVERIFY(catcher.boxes.isEmpty());
+
+        const QString log = host::hostExecutableFolder() + QStringLiteral("LogPDV/Notificacoes_")
+                            + QDate::currentDate().toString(QStringLiteral("yyMMdd")) + QStringLiteral(".txt");
+        const QString texto = QString::fromLocal8Bit(test::readAll(log));
+        QVERIFY2(texto.contains(QStringLiteral("Leitor %1: porta não aberta (A pasta %2/ pertence a outro usuário)")
+                                    .arg(port.objectName(), alheia)),
+                 qPrintable(log + QStringLiteral(":\n") + texto.right(500)));
     }
 
     void portIniWrittenOnCloseAndReadBackWithoutRow()

@@ -4,6 +4,8 @@
 #include "data/U_Global_Library_Sql.h"
 #include "tests/support/test_database.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QtTest>
 
@@ -47,6 +49,18 @@ QString adminSql(const QString &sql)
     if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         qFatal("administrator SQL failed: %s\n%s", qPrintable(sql), p.readAllStandardError().constData());
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+int demoDb(const QStringList &args, QString *err)
+{
+    const QString cluster = qEnvironmentVariable("RASTRO_CLUSTER");
+    if (cluster.isEmpty())
+        qFatal("RASTRO_CLUSTER is not set: run this test through tests/with-database");
+    QProcess p;
+    p.start(QFileInfo(cluster).dir().filePath(QStringLiteral("demo-db")), args);
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit) return -1;
+    if (err) *err = QString::fromUtf8(p.readAllStandardError());
+    return p.exitCode();
 }
 
 } // namespace rastro::test

@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 namespace rastro::test {
 
@@ -25,5 +26,9 @@ QVariant scalar(rastro::db::Connection &conn, const QString &oracleSql);
 // Runs SQL on the test database as its administrator (psql through the
 // cluster script); returns psql's unaligned output. Fails the test on error.
 QString adminSql(const QString &sql);
+
+// Runs plantdb/demo-db with args; returns its exit code (-1 when it did not
+// run to its end), its standard error in *err when given.
+int demoDb(const QStringList &args, QString *err = nullptr);
 
 } // namespace rastro::test

@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <array>
+
 using namespace rastro::db;
 using rastro::test::scalar;
 namespace sql = rastro::station::sql;
@@ -146,6 +148,9 @@ private slots:
         QTest::newRow("traced, with records") << 1001 << "UE" << "UE" << 10 << 3 << "CRONOL";
         QTest::newRow("without chronology") << 1004 << "CH" << "CH" << 8 << 0 << "";
         QTest::newRow("without destination") << 1006 << "" << "" << 15 << 0 << "";
+        QTest::newRow("plant 4, closed") << 1401 << "UE" << "UE" << 10 << 10 << "CRONOL";
+        QTest::newRow("plant 6, HL") << 1601 << "HL" << "HL" << 5 << 0 << "CRONOL";
+        QTest::newRow("plant 6, CH with its males recorded") << 1602 << "CH" << "CH" << 6 << 3 << "";
     }
     void lotFiguresCarryTheDowngrade()
     {
@@ -176,6 +181,9 @@ private slots:
         QTest::newRow("one animal, 14 digits") << "120002" << 20102 << 1;
         QTest::newRow("today's 14 digits before yesterday's 16") << "120003" << 20103 << 1;
         QTest::newRow("already recorded today") << "110001" << 0 << 0;
+        QTest::newRow("plant 4, a lot without records") << "430001" << 24301 << 1;
+        QTest::newRow("plant 4, its closed lot") << "410001" << 0 << 0;
+        QTest::newRow("plant 5, the second truck of lot 1501") << "510004" << 25201 << 1;
         QTest::newRow("only 15-digit DIAs have it") << "150015" << 0 << 0;
     }
     void shortSisbovNumbersFindTheDemoDias()
@@ -220,6 +228,311 @@ private slots:
         QVERIFY(day.isEmpty());
     }
 
+    // The comparison the DIA look-up makes: the whole number or characters
+    // 10 to 15, against one bound text.
+    void diaNumberComparedAsTheLookUpCompares_data()
+    {
+        QTest::addColumn<QString>("dia");
+        QTest::addColumn<QList<int>>("encontrados");
+        const QString quinze = diaNumber(20408);
+        const QString dezesseis = diaNumber(20001);
+        const QString catorze = diaNumber(20101);
+        QTest::newRow("15 digits padded as the station pads them") << u'0' + quinze << QList<int>{20408};
+        QTest::newRow("the other 15-digit DIA, padded") << u'0' + diaNumber(20501) << QList<int>{20501};
+        QTest::newRow("15 digits as stored") << quinze << QList<int>{20408};
+        QTest::newRow("15 digits, a wrong digit in the padded text") << u'0' + quinze.left(14) + u'9' << QList<int>{};
+        QTest::newRow("16 digits as stored") << dezesseis << QList<int>{20001};
+        QTest::newRow("16 digits with one more zero") << u'0' + dezesseis << QList<int>{};
+        QTest::newRow("16 digits less the last") << dezesseis.left(15) << QList<int>{};
+        // The lost zero read back: the same number for the stand-in.
+        QTest::newRow("16 digits less the leading zero") << dezesseis.mid(1) << QList<int>{20001};
+        QTest::newRow("14 digits as stored") << catorze << QList<int>{20101};
+        QTest::newRow("14 digits with a zero in front") << u'0' + catorze << QList<int>{};
+        QTest::newRow("short number of the two 15-digit DIAs") << "150015" << QList<int>{20408, 20501};
+        QTest::newRow("short number of a 16-digit DIA") << "110005" << QList<int>{20005};
+    }
+    void diaNumberComparedAsTheLookUpCompares()
+    {
+        QFETCH(QString, dia);
+        QFETCH(QList<int>, encontrados);
+        Query q(conn_, QStringLiteral("SELECT D.ID_DIA FROM KORVA_PEC.DIA D "
+                                      "WHERE D.NUMERO_DIA = :DIA OR SUBSTR(D.NUMERO_DIA, 10,6) = :DIA ORDER BY D.ID_DIA"));
+        q.bind(QStringLiteral("DIA"), dia, ParamType::String);
+        q.open();
+        QList<int> got;
+        for (bool more = q.first(); more; more = q.next()) got << q.value(0).toInt();
+        QCOMPARE(got, encontrados);
+    }
+
+    // LENGTH and SUBSTR see the digits as stored, whatever the comparison does.
+    void diaNumberIsTextForLengthAndSubstr_data()
+    {
+        QTest::addColumn<int>("idDia");
+        QTest::addColumn<int>("tamanho");
+        QTest::addColumn<QString>("de10");
+        QTest::addColumn<QString>("de8");
+        QTest::newRow("15 digits") << 20408 << 15 << "150015" << "501500";
+        QTest::newRow("16 digits") << 20001 << 16 << "110001" << "031100";
+        QTest::newRow("14 digits") << 20101 << 14 << "00018" << "120001";
+    }
+    void diaNumberIsTextForLengthAndSubstr()
+    {
+        QFETCH(int, idDia);
+        QFETCH(int, tamanho);
+        QFETCH(QString, de10);
+        QFETCH(QString, de8);
+        Query q(conn_, QStringLiteral("SELECT D.NUMERO_DIA, LENGTH(D.NUMERO_DIA) TAMANHO, SUBSTR(D.NUMERO_DIA, 10,6) DE10, "
+                                      "SUBSTR(D.NUMERO_DIA, 8,6) DE8 FROM KORVA_PEC.DIA D WHERE D.ID_DIA = :ID"));
+        q.bind(QStringLiteral("ID"), idDia, ParamType::Integer);
+        q.open();
+        QCOMPARE(q.fieldKind(QStringLiteral("NUMERO_DIA")), FieldKind::String);
+        QCOMPARE(q.value(QStringLiteral("NUMERO_DIA")).toString().size(), tamanho);
+        QCOMPARE(q.value(QStringLiteral("TAMANHO")).toInt(), tamanho);
+        QCOMPARE(q.value(QStringLiteral("DE10")).toString(), de10);
+        QCOMPARE(q.value(QStringLiteral("DE8")).toString(), de8);
+    }
+
+    // The station's road for short number 150015 in lot 1005: two DIAs of the
+    // day, the lot's one, padded to 16 digits, then looked up in the lot.
+    void paddedFifteenDigitNumberFindsItsDiaInTheLot()
+    {
+        Query lot(conn_, QString::fromUtf8(sql::Q_SISBOVLote));
+        lot.bind(QStringLiteral("LOTE"), 1005.0, ParamType::Float);
+        lot.bind(QStringLiteral("SISBOV"), QStringLiteral("150015"), ParamType::String);
+        lot.open();
+        QCOMPARE(lot.recordCount(), 1);
+        const QString numero = lot.value(QStringLiteral("NUMERO_DIA")).toString();
+        QCOMPARE(numero.size(), 15);
+        const QString brinco = u'0' + numero;
+
+        Query dia(conn_, QStringLiteral(
+            "SELECT D.ID_DIA, D.SEXO, NVL(D.IDADE_MESES, TRUNC(months_between(sysdate, D.DATA_NASCIMENTO))) IDADE_MESES, "
+            "       D.ID_RACA, R.DESCRICAO DESCRICAO_RACA "
+            "  FROM KORVA_PEC.DIA D, KORVA_PEC.GTA G, KORVA_PEC.RACA R "
+            " WHERE D.ID_GTA = G.ID_GTA "
+            "   AND D.ID_RACA = R.ID_RACA (+) "
+            "   AND (D.NUMERO_DIA = :DIA OR SUBSTR(D.NUMERO_DIA, 10,6) = :DIA) "
+            "   AND G.ID_RECEBIMENTO_GADO IN (SELECT I.ID_RECEBIMENTO_GADO "
+            "                                   FROM KORVA_PEC.ITEM_RECEBIMENTO_GADO I, KORVA_PEC.LOTE_ABATE_CURRAL C "
+            "                                  WHERE C.ID_ITEM_RECEBIMENTO_GADO = I.ID_ITEM_RECEBIMENTO_GADO "
+            "                                    AND C.ID_LOTE_ABATE = :LOTE)"));
+        dia.bind(QStringLiteral("DIA"), brinco, ParamType::String);
+        dia.bind(QStringLiteral("LOTE"), 1005.0, ParamType::Float);
+        dia.open();
+        QCOMPARE(dia.recordCount(), 1);
+        QCOMPARE(dia.value(QStringLiteral("ID_DIA")).toInt(), 20501);
+        QCOMPARE(dia.value(QStringLiteral("SEXO")).toString(), QStringLiteral("M"));
+        QCOMPARE(dia.value(QStringLiteral("IDADE_MESES")).toInt(), 60);
+        QCOMPARE(dia.value(QStringLiteral("DESCRICAO_RACA")).toString(), QStringLiteral("GUZERÁ"));
+
+        // Lot 1004 holds the other 15-digit DIA, not this one.
+        dia.bind(QStringLiteral("LOTE"), 1004.0, ParamType::Float);
+        dia.open();
+        QVERIFY(dia.isEmpty());
+    }
+
+    // What the station reads from the parameters of the plants added for its
+    // other cases (plant 3 has no row: stationParametersOfEachPlant).
+    void stationCasesOfTheOtherPlants_data()
+    {
+        QTest::addColumn<double>("empresa");
+        QTest::addColumn<int>("pontoCracha");
+        QTest::addColumn<QString>("metodo");
+        QTest::addColumn<int>("layout");      // 0: none
+        QTest::addColumn<int>("novoLayout");  // -1: none
+        QTest::addColumn<int>("genero");
+        QTest::addColumn<int>("carimbo");
+        QTest::addColumn<int>("escala");
+        QTest::addColumn<int>("modo");
+        QTest::addColumn<int>("tolerancia");  // UTILIZA_TOLERANCIA_DESCL_IDADE
+        QTest::addColumn<QString>("cronologia");
+        QTest::newRow("plant 4: badge at point 2, genus only, schedule")
+            << 4.0 << 2 << "C" << 0 << -1 << 1 << 0 << 1 << 2 << 0 << "CAL";
+        QTest::newRow("plant 5: label with an old-style layout, stamp only")
+            << 5.0 << 1 << "E" << 2 << 0 << 0 << 1 << 0 << 2 << 1 << "CAL";
+        QTest::newRow("plant 6: badge point 0, label, chronology elsewhere")
+            << 6.0 << 0 << "E" << 1 << 1 << 0 << 0 << 0 << 1 << 0 << "CUR";
+    }
+    void stationCasesOfTheOtherPlants()
+    {
+        QFETCH(double, empresa);
+        QFETCH(int, pontoCracha);
+        QFETCH(QString, metodo);
+        QFETCH(int, layout);
+        QFETCH(int, novoLayout);
+        QFETCH(int, genero);
+        QFETCH(int, carimbo);
+        QFETCH(int, escala);
+        QFETCH(int, modo);
+        QFETCH(int, tolerancia);
+        QFETCH(QString, cronologia);
+        Query q(conn_, QString::fromUtf8(sql::SQL_CarregaParametros));
+        q.bind(QStringLiteral("EMPRESA"), empresa, ParamType::Float);
+        q.open();
+        QCOMPARE(q.recordCount(), 1);
+        QCOMPARE(q.value(QStringLiteral("PONTO_LEITURA_CRACHA_RASTREAB")).toInt(), pontoCracha);
+        QCOMPARE(q.value(QStringLiteral("METODO_IDENTIFICA_ANIMAL_ABATE")).toString(), metodo);
+        QCOMPARE(q.value(QStringLiteral("ID_LAYOUT_ETQ_IDENTIFICA_ABATE")).toInt(), layout);
+        QCOMPARE(q.value(QStringLiteral("NOVO_LAYOUT")).isNull(), novoLayout < 0);
+        if (novoLayout >= 0) {
+            QCOMPARE(q.value(QStringLiteral("NOVO_LAYOUT")).toInt(), novoLayout);
+            QCOMPARE(q.value(QStringLiteral("LAYOUT_ATIVO")).toInt(), 1);
+        }
+        QCOMPARE(q.value(QStringLiteral("INFORMA_GENERO_PRIMEIRO_PONTO")).toInt(), genero);
+        QCOMPARE(q.value(QStringLiteral("INFORMAR_VEICULO_PONTO1")).toInt(), carimbo);
+        QCOMPARE(q.value(QStringLiteral("UTILIZA_SEQ_ESCALA_ABATE")).toInt(), escala);
+        QCOMPARE(q.value(QStringLiteral("MODO_DESCLASSIFICACAO_RASTREAB")).toInt(), modo);
+        QCOMPARE(q.value(QStringLiteral("UTILIZA_TOLERANCIA_DESCL_IDADE")).toInt(), tolerancia);
+        QCOMPARE(q.value(QStringLiteral("PONTO_DESCLASS_CRONOLOGIA")).toString(), cronologia);
+    }
+
+    // A genus the station offers must have a weighing class at the plant to
+    // be confirmed.
+    void weighingClassesOfThePlants_data()
+    {
+        QTest::addColumn<int>("empresa");
+        QTest::addColumn<int>("especie");
+        QTest::addColumn<bool>("existe");
+        QTest::newRow("plant 1, BOI GORDO") << 1 << 41 << true;
+        QTest::newRow("plant 1, TOURO REPRODUTOR") << 1 << 45 << false;
+        QTest::newRow("plant 4 (genus only), BOI GORDO") << 4 << 41 << true;
+        QTest::newRow("plant 4, VACA DE DESCARTE") << 4 << 47 << true;
+        QTest::newRow("plant 4, TOURO REPRODUTOR") << 4 << 45 << false;
+        QTest::newRow("plant 2, NOVILHA PRECOCE") << 2 << 43 << false;
+    }
+    void weighingClassesOfThePlants()
+    {
+        QFETCH(int, empresa);
+        QFETCH(int, especie);
+        QFETCH(bool, existe);
+        Query q(conn_, QStringLiteral("SELECT 1 FROM korva_pec.classificacao_pesagem "
+                                      "WHERE codigo_empresa = :codigo_empresa AND id_especie_gado = :id_especie_gado"));
+        q.bind(QStringLiteral("codigo_empresa"), empresa, ParamType::Integer);
+        q.bind(QStringLiteral("id_especie_gado"), especie, ParamType::Integer);
+        q.open();
+        QCOMPARE(!q.isEmpty(), existe);
+    }
+
+    void lotSearchOfTheOtherPlants_data()
+    {
+        QTest::addColumn<double>("empresa");
+        QTest::addColumn<QList<int>>("lotes");
+        QTest::addColumn<QList<int>>("cabecas");
+        QTest::addColumn<QList<int>>("abatidas");
+        // Plant 3 has lot 1301 today, but the search joins the parameters.
+        QTest::newRow("plant 3: no parameters, empty grid") << 3.0 << QList<int>{} << QList<int>{} << QList<int>{};
+        QTest::newRow("plant 4: blocks 1-10, 11-15, 16-35")
+            << 4.0 << QList<int>{1401, 1402, 1403} << QList<int>{10, 5, 20} << QList<int>{10, 2, 0};
+        QTest::newRow("plant 5: the last lot has one head left")
+            << 5.0 << QList<int>{1501, 1502, 1503} << QList<int>{6, 3, 2} << QList<int>{0, 0, 1};
+        QTest::newRow("plant 6") << 6.0 << QList<int>{1601, 1602} << QList<int>{5, 6} << QList<int>{0, 3};
+    }
+    void lotSearchOfTheOtherPlants()
+    {
+        QFETCH(double, empresa);
+        QFETCH(QList<int>, lotes);
+        QFETCH(QList<int>, cabecas);
+        QFETCH(QList<int>, abatidas);
+        Query q(conn_, QString::fromUtf8(sql::Q_PesquisaLote));
+        q.bind(QStringLiteral("DATA_ABATE"), today_, ParamType::Date);
+        q.bind(QStringLiteral("EMPRESA"), empresa, ParamType::Float);
+        q.open();
+        QList<int> gotLotes, gotCabecas, gotAbatidas;
+        for (bool more = q.first(); more; more = q.next()) {
+            gotLotes << q.value(QStringLiteral("ID_LOTE_ABATE")).toInt();
+            gotCabecas << q.value(QStringLiteral("QUANTIDADE_CABECAS")).toInt();
+            gotAbatidas << q.value(QStringLiteral("QUANTIDADE_CABECAS_ABATIDAS")).toInt();
+        }
+        QCOMPARE(gotLotes, lotes);
+        QCOMPARE(gotCabecas, cabecas);
+        QCOMPARE(gotAbatidas, abatidas);
+        if (lotes.isEmpty()) {
+            Query dia(conn_, QStringLiteral("SELECT COUNT(*) FROM KORVA_PEC.LOTE_ABATE L, KORVA_PEC.ORDEM_COMPRA_GADO O "
+                                            "WHERE O.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO "
+                                            "AND O.CODIGO_EMPRESA = :EMPRESA AND L.DATA = :DATA_ABATE"));
+            dia.bind(QStringLiteral("EMPRESA"), empresa, ParamType::Float);
+            dia.bind(QStringLiteral("DATA_ABATE"), today_, ParamType::Date);
+            dia.open();
+            QCOMPARE(dia.value(0).toInt(), 1);
+        }
+    }
+
+    // Three lots of 10, 5 and 20 heads, sequences 1-10 recorded in the first
+    // and 11-12 in the second (plant 4).
+    void threeLotBlocks()
+    {
+        Query escala(conn_, QString::fromUtf8(sql::Q_LoteAbateAutomaticoEscala));
+        escala.bind(QStringLiteral("DATA_ABATE"), today_, ParamType::Date);
+        escala.bind(QStringLiteral("EMPRESA"), 4.0, ParamType::Float);
+        escala.bind(QStringLiteral("EMPRESA_SEQUENCIA"), 4.0, ParamType::Float);
+        escala.open();
+        QCOMPARE(escala.recordCount(), 1);
+        QCOMPARE(escala.value(QStringLiteral("ID_LOTE_ABATE")).toInt(), 1402);
+        QCOMPARE(escala.value(QStringLiteral("SEQUENCIA_LIDA")).toInt(), 13);
+        QCOMPARE(escala.value(QStringLiteral("MINIMA_SEQ")).toInt(), 11);
+        QCOMPARE(escala.value(QStringLiteral("MAXIMA_SEQ_LOTE")).toInt(), 15);
+
+        const QList<std::array<int, 3>> lotes{{1401, 10, 1}, {1402, 12, 11}, {1403, 0, 16}};
+        for (const auto &[lote, lida, minima] : lotes) {
+            Query q(conn_, QString::fromUtf8(sql::Q_SeqLote));
+            q.bind(QStringLiteral("CODIGO_EMPRESA"), 4.0, ParamType::Float);
+            q.bind(QStringLiteral("DATA"), today_, ParamType::Date);
+            q.bind(QStringLiteral("ID_LOTE_ABATE"), lote, ParamType::Float);
+            q.open();
+            QCOMPARE(q.recordCount(), 1);
+            QCOMPARE(q.value(QStringLiteral("SEQ_LIDA_LOTE")).toInt(), lida);
+            QCOMPARE(q.value(QStringLiteral("MINIMA_SEQ")).toInt(), minima);
+        }
+    }
+
+    // Reception stamps: one per truck, with the lot's first receiving of it.
+    void receptionStampsOfTheLots_data()
+    {
+        QTest::addColumn<int>("lote");
+        QTest::addColumn<QStringList>("carimbos");   // stamp=receiving
+        QTest::newRow("two trucks") << 1501 << QStringList{"C-0215=6501", "C-0519=6502"};
+        QTest::newRow("two receivings of one truck") << 1502 << QStringList{"C-0623=6503"};
+        QTest::newRow("plant 1, two receivings") << 1003 << QStringList{"C-0388=6003", "C-0402=6004"};
+    }
+    void receptionStampsOfTheLots()
+    {
+        QFETCH(int, lote);
+        QFETCH(QStringList, carimbos);
+        Query q(conn_, QStringLiteral(
+            "SELECT E.CARIMBO_RECEPCAO, MIN(R.ID_RECEBIMENTO_GADO) ID_RECEBIMENTO_GADO "
+            "  FROM KORVA_PEC.RECEBIMENTO_GADO R, KORVA_PEC.ITEM_RECEBIMENTO_GADO I, "
+            "       KORVA_PEC.LOTE_ABATE_CURRAL C, KORVA_FRO.EQUIPAMENTO E "
+            " WHERE I.ID_RECEBIMENTO_GADO = R.ID_RECEBIMENTO_GADO "
+            "   AND C.ID_ITEM_RECEBIMENTO_GADO = I.ID_ITEM_RECEBIMENTO_GADO "
+            "   AND E.CODIGO_EQUIPAMENTO = R.EQUIPAMENTO_CODIGO "
+            "   AND C.ID_LOTE_ABATE = :ID_LOTE_ABATE "
+            " GROUP BY E.CARIMBO_RECEPCAO ORDER BY 1"));
+        q.bind(QStringLiteral("ID_LOTE_ABATE"), lote, ParamType::Float);
+        q.open();
+        QStringList got;
+        for (bool more = q.first(); more; more = q.next())
+            got << q.value(0).toString() + u'=' + q.value(1).toString();
+        QCOMPARE(got, carimbos);
+    }
+
+    // Lot 1602 (CH, judged by the GTA): 4 males received, 3 on its GTA, 3
+    // recorded, so the next male exceeds the GTA.
+    void malesOfLot1602()
+    {
+        QCOMPARE(scalar(conn_, QStringLiteral("SELECT SUM(G.FAIXA1_M + G.FAIXA2_M + G.FAIXA3_M + G.FAIXA4_M + G.FAIXA5_M) "
+                                              "FROM KORVA_PEC.GTA G WHERE G.ID_LOTE_ABATE = 1602")).toInt(), 3);
+        QCOMPARE(scalar(conn_, QStringLiteral("SELECT COUNT(*) FROM KORVA_PEC.REGISTRO_ABATE R "
+                                              "WHERE R.ID_LOTE_ABATE = 1602 AND R.SEXO = 'M'")).toInt(), 3);
+        Query lote(conn_, QString::fromUtf8(sql::Q_LoteAbate));
+        lote.bind(QStringLiteral("ID_LOTE_ABATE"), 1602.0, ParamType::Float);
+        lote.open();
+        QCOMPARE(lote.value(QStringLiteral("QTDE_MACHO")).toInt(), 4);
+        QCOMPARE(lote.value(QStringLiteral("QTDE_FEMEA")).toInt(), 2);
+        QCOMPARE(scalar(conn_, QStringLiteral("SELECT COUNT(*) FROM KORVA_PEC.DESTINO_ABATE_MOTIVO M, KORVA_PEC.DESTINO_ABATE D "
+                                              "WHERE D.ID_DESTINO_ABATE = M.ID_DESTINO_ABATE AND D.SIGLA = 'CH' "
+                                              "AND M.MOTIVO_DESCLASSIFICACAO = 'B#D.I.A.'")).toInt(), 0);
+    }
+
     void specialIdentificationTextsPerDestination_data()
     {
         QTest::addColumn<int>("lote");
@@ -250,7 +563,11 @@ private slots:
         QTest::addColumn<int>("maior");
         QTest::newRow("today, plant 1") << 0 << 1.0 << 3;
         QTest::newRow("today, plant 2") << 0 << 2.0 << 4;
-        QTest::newRow("today, every plant") << 0 << 0.0 << 4;
+        QTest::newRow("today, plant 4: the first lot and two of the second") << 0 << 4.0 << 12;
+        QTest::newRow("today, plant 5") << 0 << 5.0 << 10;
+        QTest::newRow("today, plant 6") << 0 << 6.0 << 8;
+        QTest::newRow("today, plant 3: nothing recorded") << 0 << 3.0 << 0;
+        QTest::newRow("today, every plant") << 0 << 0.0 << 12;
         QTest::newRow("yesterday, plant 1") << 1 << 1.0 << 13;
         QTest::newRow("two days ago, plant 2") << 2 << 2.0 << 5;
         QTest::newRow("three days ago, plant 1") << 3 << 1.0 << 6;
@@ -556,11 +873,18 @@ private slots:
         QTest::addColumn<QString>("tipoLeitor");
         QTest::addColumn<int>("semSerial");
         QTest::addColumn<int>("leitor2");
+        QTest::addColumn<QString>("tipoLeitor2");
         QTest::addColumn<QString>("resolucao");
-        QTest::newRow("ABATE01, plant 1") << "ABATE01" << 1 << "S" << 0 << 1 << "1";
-        QTest::newRow("ABATE02, plant 1") << "ABATE02" << 1 << "L" << 1 << 0 << "2";
-        QTest::newRow("ABATE03, plant 1") << "ABATE03" << 1 << "S" << 0 << 0 << "3";
-        QTest::newRow("ABATE01, plant 2") << "ABATE01" << 2 << "S" << 0 << 0 << "1";
+        QTest::newRow("ABATE01, plant 1") << "ABATE01" << 1 << "S" << 0 << 1 << "S" << "1";
+        QTest::newRow("ABATE02, plant 1") << "ABATE02" << 1 << "L" << 1 << 0 << "" << "2";
+        QTest::newRow("ABATE03, plant 1") << "ABATE03" << 1 << "S" << 0 << 0 << "" << "3";
+        QTest::newRow("ABATE01, plant 2") << "ABATE01" << 2 << "S" << 0 << 0 << "" << "1";
+        QTest::newRow("ABATE04: reader 2 in use, not serial") << "ABATE04" << 1 << "S" << 0 << 1 << "L" << "1";
+        QTest::newRow("ABATE05: serial readers, no serial port") << "ABATE05" << 1 << "S" << 1 << 1 << "S" << "2";
+        QTest::newRow("ABATE01, plant 4") << "ABATE01" << 4 << "S" << 0 << 1 << "S" << "1";
+        QTest::newRow("ABATE02, plant 5") << "ABATE02" << 5 << "L" << 1 << 0 << "" << "2";
+        QTest::newRow("ABATE04, plant 6") << "ABATE04" << 6 << "S" << 0 << 1 << "L" << "1";
+        QTest::newRow("ABATE05, plant 5") << "ABATE05" << 5 << "S" << 1 << 1 << "S" << "2";
     }
     void workstationsOfTheDemo()
     {
@@ -569,6 +893,7 @@ private slots:
         QFETCH(QString, tipoLeitor);
         QFETCH(int, semSerial);
         QFETCH(int, leitor2);
+        QFETCH(QString, tipoLeitor2);
         QFETCH(QString, resolucao);
         Query q(conn_, QString::fromUtf8(rastro::peripherals::sql::SQL_CarregaParametrizacaoPeriferico));
         q.bind(QStringLiteral("nomeEstacao"), estacao, ParamType::String);
@@ -578,6 +903,7 @@ private slots:
         QCOMPARE(q.value(QStringLiteral("TIPO_LEITOR")).toString(), tipoLeitor);
         QCOMPARE(q.value(QStringLiteral("TERMINAL_SEM_PORTA_SERIAL")).toInt(), semSerial);
         QCOMPARE(q.value(QStringLiteral("ATIVA_LEITOR_2")).toInt(), leitor2);
+        QCOMPARE(q.value(QStringLiteral("TIPO_LEITOR_2")).toString(), tipoLeitor2);
         QCOMPARE(q.value(QStringLiteral("RESOLUCAO_IMPRESSORA_ZEBRA")).toString(), resolucao);
         // Every column the peripheral loader reads is there.
         for (const char *c : {"ARMAZENA_BUFFER", "BALANCA", "PORTA", "SLEEP", "CARACTER_ESTAB", "CARACTER_ZERADA",
@@ -643,7 +969,10 @@ private slots:
         q.open();
         QStringList got;
         for (bool more = q.first(); more; more = q.next()) got << q.value(0).toString();
-        QCOMPARE(got, QStringList({"ABSCES", "CISTIC", "CONTUS", "FRATUR", "GORD", "HEMATO", "TUBERC"}));
+        QCOMPARE(got, QStringList({"ABSCES", "ARTRIT", "CISTIC", "CONTUS", "FRATUR", "GORD", "HEMATO", "LINFAD",
+                                   "PNEUMO", "TUBERC"}));
+        // A motive card empties the list only when it holds more than 8.
+        QVERIFY(got.size() > 8);
     }
 };
 

@@ -314,7 +314,9 @@ private slots:
     {
         QTest::addColumn<QVariant>("valor");
         QTest::addColumn<QString>("texto");
-        QTest::newRow("8-bit") << QVariant::fromValue<qint8>(5) << "5";
+        // As the query layer carries an 8-bit column's values.
+        QTest::newRow("8-bit column") << db::convertToKind(QVariant(5.0), db::FieldKind::Int8) << "5";
+        QTest::newRow("8-bit column, negative") << db::convertToKind(QVariant(-12.0), db::FieldKind::Int8) << "-12";
         QTest::newRow("32-bit") << QVariant(123456) << "123456";
         QTest::newRow("whole double") << QVariant(1234567890.0) << "1234567890";
         QTest::newRow("date-time at midnight") << QVariant(QDateTime(QDate(2024, 3, 5), QTime(0, 0)))

@@ -3,6 +3,7 @@
 // printer is a listener of this test (run under tests/printing/with-cups).
 
 #include "data/U_Global_Library.h"
+#include "platform/printer/port_output.h"
 #include "printing/U_Impressora.h"
 
 #include "tests/support/module_session.h"
@@ -13,13 +14,20 @@
 #include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace rastro;
 using namespace rastro::printing;
+using namespace std::chrono_literals;
 
 namespace {
 const QString kCapture = QStringLiteral(RASTRO_SOURCE_DIR "/tools/printer-capture");
@@ -44,12 +52,41 @@ QString falha(const QString &texto, const QString &porta)
     }
     return QStringLiteral("(no error)");
 }
+
+// The reading end of a FIFO, held open and never read.
+class IdleReader {
+public:
+    explicit IdleReader(const QString &fifo)
+    {
+        QFile::remove(fifo);
+        if (::mkfifo(QFile::encodeName(fifo).constData(), 0600) != 0) qFatal("mkfifo: %s", std::strerror(errno));
+        fd_ = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd_ < 0) qFatal("open: %s", std::strerror(errno));
+    }
+    ~IdleReader() { leave(); }
+    void leave()
+    {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_ = -1;
+};
+
+// Entries of the current folder: an unmapped device name must not leave a
+// file of its name there.
+QStringList entries()
+{
+    return QDir::current().entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot);
+}
 } // namespace
 
 class TestImpressora : public QObject {
     Q_OBJECT
 
 private:
+    static constexpr int kWriteTimeoutMs = 400;
     QTemporaryDir dir_;
     std::unique_ptr<test::ModuleSession> session_;
     QString savedCwd_;
@@ -63,9 +100,12 @@ private slots:
         const QString ini = path(QStringLiteral("rastro.ini"));
         QFile f(ini);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(QStringLiteral("[printer_ports]\nLPT1=%1\nLPT2=%2\nCOM1=%3\n")
+        f.write(QStringLiteral("[printer_ports]\nLPT1=%1\nLPT2=%2\nCOM1=%3\nCOM2=%4\nCOM3=%5\n"
+                               "[printer]\nwrite_timeout_ms=%6\n")
                     .arg(path(QStringLiteral("lpt1.out")), path(QStringLiteral("missing/lpt2")),
-                         path(QStringLiteral("com1.fifo")))
+                         path(QStringLiteral("com1.fifo")), path(QStringLiteral("com2.tty")),
+                         path(QStringLiteral("stalled.fifo")))
+                    .arg(kWriteTimeoutMs)
                     .toUtf8());
         f.close();
         session_ = std::make_unique<test::ModuleSession>(host::ModuleSettings::loadFrom(ini));
@@ -109,8 +149,10 @@ private slots:
             << "LPT1" << "lpt1.out" << QStringLiteral("^XA\r\n^FDOlá^FS\n^XZ")
             << QByteArray("^XA\r\n^FDOl\xC3\xA1^FS\n^XZ\r\n");
         QTest::newRow("not trimmed") << "LPT1" << "lpt1.out" << QStringLiteral("  x  ") << QByteArray("  x  \r\n");
-        QTest::newRow("unmapped PRN is a file here") << "PRN" << "PRN" << QStringLiteral("^XA^XZ")
-                                                     << QByteArray("^XA^XZ\r\n");
+        QTest::newRow("a typed file name") << "etiqueta.prn" << "etiqueta.prn" << QStringLiteral("^XA^XZ")
+                                           << QByteArray("^XA^XZ\r\n");
+        QTest::newRow("a name like a device's, but longer") << "COM10" << "COM10" << QStringLiteral("^XA^XZ")
+                                                            << QByteArray("^XA^XZ\r\n");
         QTest::newRow("tsprn in small letters is a file") << "tsprn" << "tsprn" << QStringLiteral("etiqueta")
                                                           << QByteArray("etiqueta\r\n");
     }
@@ -150,6 +192,14 @@ private slots:
         QTest::newRow("a printer FIFO nobody reads") << "<fifo>" << "Problemas ao abrir a porta <fifo> da impressora !";
         QTest::newRow("a device that takes no bytes") << "/dev/full" << "Problemas ao enviar dados para a impressora !";
         QTest::newRow("no name") << "" << "Problemas ao abrir conexão com a porta  da impressora !";
+        QTest::newRow("unmapped PRN") << "PRN" << "Problemas ao abrir conexão com a porta PRN da impressora !";
+        QTest::newRow("unmapped LPT3") << "LPT3" << "Problemas ao abrir conexão com a porta LPT3 da impressora !";
+        QTest::newRow("unmapped LPT4") << "LPT4" << "Problemas ao abrir conexão com a porta LPT4 da impressora !";
+        QTest::newRow("unmapped COM4") << "COM4" << "Problemas ao abrir conexão com a porta COM4 da impressora !";
+        QTest::newRow("unmapped lpt3 in small letters")
+            << "lpt3" << "Problemas ao abrir conexão com a porta lpt3 da impressora !";
+        QTest::newRow("a printer that takes nothing for the write timeout")
+            << "COM3" << "Problemas ao enviar dados para a impressora !";
         QTest::newRow("no system printer") << "TSPRN" << "Problemas ao abrir a porta TSPRN da impressora !";
     }
     void failuresByStage()
@@ -162,7 +212,105 @@ private slots:
             QCOMPARE(::mkfifo(QFile::encodeName(porta).constData(), 0600), 0);
             mensagem.replace(QStringLiteral("<fifo>"), porta);
         }
-        QCOMPARE(falha(QStringLiteral("^XA^XZ"), porta), mensagem);
+        // COM3 is a FIFO whose reader never reads: 100 KiB do not fit in it.
+        std::unique_ptr<IdleReader> reader;
+        QString texto = QStringLiteral("^XA^XZ");
+        if (porta == u"COM3") {
+            reader = std::make_unique<IdleReader>(path(QStringLiteral("stalled.fifo")));
+            texto = QString(100 * 1024, u'x');
+        }
+        const QStringList before = entries();
+        QElapsedTimer took;
+        took.start();
+        QCOMPARE(falha(texto, porta), mensagem);
+        if (reader) QVERIFY2(took.elapsed() >= kWriteTimeoutMs, qPrintable(QString::number(took.elapsed())));
+        QCOMPARE(entries(), before);
+    }
+
+    // The GRF loading opens its port the same way, in the ANSI code page.
+    void grfRouteRefusesUnmappedDeviceNames_data()
+    {
+        QTest::addColumn<QString>("porta");
+        QTest::addColumn<bool>("recusada");
+        QTest::newRow("PRN") << "PRN" << true;
+        QTest::newRow("COM2 mapped") << "COM2" << false;
+        QTest::newRow("COM3 mapped") << "COM3" << false;
+        QTest::newRow("COM4") << "COM4" << true;
+        QTest::newRow("a typed file name") << "grf.txt" << false;
+    }
+    void grfRouteRefusesUnmappedDeviceNames()
+    {
+        QFETCH(QString, porta);
+        QFETCH(bool, recusada);
+        bool refused = false;
+        try {
+            printer::preparePort(porta, printer::Encoding::Ansi, &dispositivoImpressora);
+        } catch (const printer::PrinterError &) {
+            refused = true;
+        }
+        QCOMPARE(refused, recusada);
+    }
+
+    void writeTimeoutSetting_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<qint64>("ms");
+        QTest::newRow("not set: 5 s") << QByteArray("[printer_ports]\nLPT1=/dev/usb/lp0\n") << qint64(5000);
+        QTest::newRow("set") << QByteArray("[printer]\nwrite_timeout_ms=1500\n") << qint64(1500);
+        QTest::newRow("with a comment, as the README shows it")
+            << QByteArray("[printer]\nwrite_timeout_ms=1500   ; a comment\n") << qint64(1500);
+        QTest::newRow("not a number") << QByteArray("[printer]\nwrite_timeout_ms=cinco\n") << qint64(5000);
+        QTest::newRow("zero") << QByteArray("[printer]\nwrite_timeout_ms=0\n") << qint64(5000);
+    }
+    void writeTimeoutSetting()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(qint64, ms);
+        const QString file = path(QStringLiteral("timeout.ini"));
+        QVERIFY(test::writeFile(file, ini));
+        QCOMPARE(host::ModuleSettings::loadFrom(file).printerWriteTimeout().count(), ms);
+        // The module's own: the one the ports of this test get.
+        QCOMPARE(dispositivoImpressora(QStringLiteral("COM1")).writeTimeout.count(), qint64(kWriteTimeoutMs));
+        QCOMPARE(dispositivoImpressora(QStringLiteral("COM1")).device, path(QStringLiteral("com1.fifo")));
+    }
+
+    // A reader that goes away while the label is written: an error, not the
+    // signal that would end the process (and the host's station with it).
+    void readerThatLeavesFailsTheWrite()
+    {
+        // As in a host that has not printed through CUPS yet (libcups
+        // ignores SIGPIPE for the whole process once it starts).
+        struct sigaction byDefault {}, before {};
+        byDefault.sa_handler = SIG_DFL;
+        QCOMPARE(::sigaction(SIGPIPE, &byDefault, &before), 0);
+        auto restore = qScopeGuard([&] { ::sigaction(SIGPIPE, &before, nullptr); });
+        const QString fifo = path(QStringLiteral("leaving.fifo"));
+        IdleReader reader(fifo);
+        auto out = printer::preparePort(fifo, printer::Encoding::Utf8,
+                                        [&](const QString &) { return printer::PortTarget{fifo, 60s}; });
+        out->open();
+        reader.leave();
+        try {
+            out->writeLine(QStringLiteral("^XA^XZ"));
+            QFAIL("the write did not fail");
+        } catch (const printer::PrinterError &e) {
+            QVERIFY2(QString::fromUtf8(e.what()).contains(QString::fromLocal8Bit(std::strerror(EPIPE))), e.what());
+        }
+        out->close();
+    }
+
+    // A serial printer port is a terminal: the bytes reach it unchanged, an
+    // LF inside the label not turned into CR LF.
+    void terminalGetsTheBytesUnchanged()
+    {
+        const QString out = path(QStringLiteral("com2.capture"));
+        run(kCapture, {QStringLiteral("pty"), path(QStringLiteral("com2.tty")), out,
+                       QString::number(QCoreApplication::applicationPid())});
+        auto stop = qScopeGuard([&] { run(kCapture, {QStringLiteral("stop"), out}); });
+        EnviaTextoImpressora(QStringLiteral("^XA\n^FDOlá^FS\n^XZ"), QStringLiteral("COM2"));
+        EnviaTextoImpressora(QStringLiteral("^XA^XZ"), QStringLiteral("COM2"));
+        const QByteArray expected("^XA\n^FDOl\xC3\xA1^FS\n^XZ\r\n^XA^XZ\r\n");
+        QTRY_COMPARE_WITH_TIMEOUT(readAll(out), expected, 5000);
     }
 
     void systemPrinterJobReachesTheQueue()

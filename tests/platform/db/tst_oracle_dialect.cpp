@@ -199,6 +199,12 @@ void TestOracleDialect::rewrites_data()
     row("rownum = 1 among other conjuncts, after ORDER BY",
         "SELECT A FROM T WHERE A > 1 AND rownum = 1 ORDER BY A",
         "SELECT A FROM T WHERE A > 1 ORDER BY A LIMIT 1");
+    row("ROWNUM = 1 beside an OR in parentheses",
+        "SELECT A FROM T WHERE ROWNUM = 1 AND (A = 1 OR B = 2)",
+        "SELECT A FROM T WHERE (A = 1 OR B = 2) LIMIT 1");
+    row("ROWNUM = 1 beside an OR inside CASE",
+        "SELECT A FROM T WHERE CASE WHEN A = 1 OR B = 2 THEN 1 END = 1 AND ROWNUM = 1",
+        "SELECT A FROM T WHERE CASE WHEN A = 1 OR B = 2 THEN 1 END = 1 LIMIT 1");
 
     // Sub-queries in FROM without alias.
     row("alias for a sub-query", "SELECT * FROM (SELECT 1 X FROM DUAL)", "SELECT * FROM (SELECT 1 X FROM DUAL) sq1");
@@ -321,6 +327,11 @@ void TestOracleDialect::refusals_data()
     row("(+) inside OR", "SELECT * FROM A, B WHERE A.ID = B.ID(+) OR A.K = 1", "(+) inside OR");
     row("(+) inside OR in parentheses", "SELECT * FROM A, B WHERE (A.ID = B.ID(+) OR A.K = 1) AND A.Z = 2",
         "(+) inside OR");
+    // AND binds tighter: the (+) condition is inside an operand of the OR.
+    row("(+) beside an OR at the top level", "SELECT * FROM A, B WHERE A.ID = B.ID(+) AND A.K = 1 OR A.Z = 2",
+        "OR at its top level");
+    row("(+) after an OR at the top level", "SELECT * FROM A, B WHERE A.Z = 2 OR A.K = 1 AND A.ID = B.ID(+)",
+        "OR at its top level");
     row("(+) on both sides", "SELECT * FROM A, B WHERE A.ID(+) = B.ID(+)", "both sides");
     row("(+) on two optional tables", "SELECT * FROM A, B, C WHERE B.X(+) + C.Y(+) = A.Z",
         "two different optional tables");
@@ -343,6 +354,11 @@ void TestOracleDialect::refusals_data()
     row("ROWNUM = 1 at an inner level", "SELECT * FROM (SELECT A FROM T WHERE ROWNUM = 1) V", "ROWNUM");
     row("ROWNUM = 1 in a UNION branch", "SELECT A FROM T WHERE ROWNUM = 1 UNION ALL SELECT B FROM U", "ROWNUM");
     row("ROWNUM = 1 inside OR", "SELECT A FROM T WHERE (ROWNUM = 1 OR A = 2)", "ROWNUM");
+    // Oracle reads "(ROWNUM = 1 AND A = 1) OR B = 2": every B = 2 row, not one.
+    row("ROWNUM = 1 beside an OR at the top level", "SELECT A FROM T WHERE ROWNUM = 1 AND A = 1 OR B = 2",
+        "ROWNUM at offset 22 beside OR at the top level");
+    row("ROWNUM = 1 after an OR at the top level", "SELECT A FROM T WHERE B = 2 OR A = 1 AND ROWNUM = 1",
+        "beside OR at the top level");
     row("ROWNUM = 1 with an aggregate", "SELECT COUNT(*) FROM T WHERE ROWNUM = 1", "ROWNUM = 1 in a SELECT with");
     row("ROWNUM = 1 with an analytic function", "SELECT A, COUNT(*) OVER () N FROM T WHERE ROWNUM = 1",
         "ROWNUM = 1 in a SELECT with");

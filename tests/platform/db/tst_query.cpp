@@ -54,8 +54,25 @@ private slots:
         QCOMPARE(&conn_.driverStatement(lot), &first); // entries survive later ones
         // A refusal is not kept: it is raised again every time.
         for (int i = 0; i < 2; ++i)
-            QVERIFY_THROWS_EXCEPTION(TranslationError,
+            QVERIFY_THROWS_EXCEPTION(DbError,
                                      conn_.driverStatement(QStringLiteral("SELECT * FROM A, B WHERE A.ID = B.ID(+) OR A.K = 1")));
+    }
+
+    // The same error type whichever way a refused text runs.
+    void refusedTranslationIsADbError()
+    {
+        const QString select = QStringLiteral("SELECT ROWID, name FROM items");
+        const QString update = QStringLiteral("UPDATE items SET name = 'x' WHERE ROWID = 'AAAB'");
+        for (int way = 0; way < 3; ++way) {
+            try {
+                if (way == 0) conn_.execute(update);
+                if (way == 1) Query(conn_, update).execute();
+                if (way == 2) Query(conn_, select).open();
+                QFAIL("a refused text must not run");
+            } catch (const DbError &e) {
+                QVERIFY2(QString::fromUtf8(e.what()).contains(QLatin1String("ROWID")), e.what());
+            }
+        }
     }
 
     void columnKindsFollowPrecisionAndScale_data()
@@ -63,7 +80,7 @@ private slots:
         QTest::addColumn<QString>("column");
         QTest::addColumn<int>("kind");
         QTest::addColumn<QVariant>("expected");
-        QTest::newRow("NUMBER(2) -> 8-bit") << "N2" << int(FieldKind::Int8) << QVariant::fromValue<qint8>(-12);
+        QTest::newRow("NUMBER(2) -> 8-bit") << "N2" << int(FieldKind::Int8) << QVariant(-12);
         QTest::newRow("NUMBER(4) -> 16-bit") << "N4" << int(FieldKind::Int16) << QVariant::fromValue<qint16>(1234);
         QTest::newRow("NUMBER(8) -> 32-bit") << "N8" << int(FieldKind::Int32) << QVariant::fromValue<qint32>(12345678);
         QTest::newRow("NUMBER(10,2) -> double") << "N10_2" << int(FieldKind::Double) << QVariant(12.5);
@@ -89,6 +106,24 @@ private slots:
         const QVariant n = q.value(column);
         QVERIFY(n.isNull());
         QCOMPARE(n.metaType(), expected.metaType());
+    }
+
+    // Qt reads a qint8 as a character: "\x01" for 1. Every flag of the
+    // station is such a column.
+    void eightBitColumnsReadAsNumbers()
+    {
+        Query q(conn_, QStringLiteral("SELECT n2, CAST(1 AS numeric(1)) one, CAST(0 AS numeric(1)) zero "
+                                      "FROM kinds WHERE n2 IS NOT NULL"));
+        q.open();
+        for (const char *column : {"N2", "ONE", "ZERO"})
+            QCOMPARE(q.fieldKind(QLatin1String(column)), FieldKind::Int8);
+        QCOMPARE(q.value(QStringLiteral("N2")).toString(), QStringLiteral("-12"));
+        QCOMPARE(q.value(QStringLiteral("ONE")).toString(), QStringLiteral("1"));
+        QCOMPARE(q.value(QStringLiteral("ZERO")).toString(), QStringLiteral("0"));
+        QCOMPARE(q.value(QStringLiteral("N2")).toInt(), -12);
+        QCOMPARE(q.value(QStringLiteral("N2")).toDouble(), -12.0);
+        QVERIFY(q.value(QStringLiteral("ONE")) == QVariant(1));
+        QVERIFY(q.value(QStringLiteral("ONE")) != q.value(QStringLiteral("ZERO")));
     }
 
     void dateTimeDropsFractionsOfSeconds()
@@ -302,6 +337,96 @@ private slots:
         conn_.startTransaction();
         QVERIFY_THROWS_EXCEPTION(DbError, conn_.startTransaction());
         conn_.rollback();
+    }
+
+    // Oracle undoes only a failing statement; the transaction goes on and
+    // commits what ran before and after it. On the stand-in that is the
+    // driver's statement-level rollback, which the connection text pins.
+    void failedStatementKeepsTheEarlierOnes_data()
+    {
+        QTest::addColumn<QString>("protocol");   // added to the connection text; empty: as built
+        QTest::addColumn<QString>("failing");
+        QTest::addColumn<bool>("direct");        // through Connection::execute, not a Query
+        QTest::addColumn<QList<int>>("kept");
+        const QString duplicate = QStringLiteral("INSERT INTO items (id, name) VALUES (301, 'again')");
+        const QString syntax = QStringLiteral("UPDATE items SET name = 'z' WHERE id = = 1");
+        const QList<int> both{301, 302};
+        QTest::newRow("duplicate key") << QString() << duplicate << false << both;
+        QTest::newRow("division by zero") << QString() << QStringLiteral("UPDATE items SET name = 'y' WHERE id = 1 / 0")
+                                          << false << both;
+        QTest::newRow("missing table") << QString() << QStringLiteral("DELETE FROM no_such_table") << false << both;
+        QTest::newRow("syntax error") << QString() << syntax << false << both;
+        QTest::newRow("duplicate key, executed") << QString() << duplicate << true << both;
+        QTest::newRow("syntax error, executed") << QString() << syntax << true << both;
+        // What the pin is for: the driver's other levels lose the earlier insert.
+        QTest::newRow("transaction level (7.4-1)") << QStringLiteral("7.4-1") << duplicate << false << QList<int>{302};
+        QTest::newRow("no rollback (7.4-0)") << QStringLiteral("7.4-0") << duplicate << false << QList<int>{};
+    }
+    void failedStatementKeepsTheEarlierOnes()
+    {
+        QFETCH(QString, protocol);
+        QFETCH(QString, failing);
+        QFETCH(bool, direct);
+        QFETCH(QList<int>, kept);
+        execNative(conn_, QStringLiteral("DELETE FROM items WHERE id BETWEEN 300 AND 399"));
+        QString text = rastro::test::odbcText();
+        if (!protocol.isEmpty()) text += QStringLiteral(";Protocol=") + protocol;
+        Connection c;
+        c.open(text, rastro::test::dbUser(), rastro::test::dbPassword());
+        Query ins(c, QStringLiteral("INSERT INTO items (id, name) VALUES (:ID, 'kept')"));
+        c.startTransaction();
+        ins.bind(QStringLiteral("ID"), 301, ParamType::Integer);
+        ins.execute();
+        if (direct)
+            QVERIFY_THROWS_EXCEPTION(DbError, c.execute(failing));
+        else
+            QVERIFY_THROWS_EXCEPTION(DbError, Query(c, failing).execute());
+        ins.bind(QStringLiteral("ID"), 302, ParamType::Integer);
+        try {
+            ins.execute();
+            c.commit();
+        } catch (const DbError &) {
+            c.rollback();   // 7.4-0: the transaction is aborted
+        }
+        Query rows(conn_, QStringLiteral("SELECT id FROM items WHERE id BETWEEN 300 AND 399 ORDER BY id"));
+        rows.open();
+        QList<int> got;
+        for (bool more = rows.first(); more; more = rows.next()) got << rows.value(0).toInt();
+        QCOMPARE(got, kept);
+    }
+
+    // Checked at commit: the commit fails and the server ends the transaction.
+    void failedCommitLeavesNoTransaction()
+    {
+        execNative(conn_, QStringLiteral(
+            "CREATE TABLE public.parents (id numeric(8) PRIMARY KEY);"
+            "CREATE TABLE public.children (id numeric(8) PRIMARY KEY,"
+            " parent numeric(8) REFERENCES public.parents DEFERRABLE INITIALLY DEFERRED)"));
+        Connection c;
+        rastro::test::openTestDatabase(c);
+        c.startTransaction();
+        c.execute(QStringLiteral("INSERT INTO children VALUES (1, 99)"));
+        try {
+            c.commit();
+            QFAIL("the deferred constraint must fail the commit");
+        } catch (const DbError &e) {
+            QVERIFY2(QString::fromUtf8(e.what()).contains(QLatin1String("foreign key")), e.what());
+        }
+        QVERIFY(!c.inTransaction());
+        // Outside a transaction a statement is committed at once: another
+        // session sees it while this one stays open.
+        c.execute(QStringLiteral("INSERT INTO parents VALUES (1)"));
+        Query parents(conn_, QStringLiteral("SELECT COUNT(*) N FROM parents"));
+        parents.open();
+        QCOMPARE(parents.value(0).toInt(), 1);
+        // The next transaction starts and commits.
+        c.startTransaction();
+        c.execute(QStringLiteral("INSERT INTO children VALUES (2, 1)"));
+        c.commit();
+        Query children(conn_, QStringLiteral("SELECT id FROM children"));
+        children.open();
+        QCOMPARE(children.recordCount(), 1);
+        QCOMPARE(children.value(0).toInt(), 2);
     }
 
     void databaseErrorCarriesTheServerText()

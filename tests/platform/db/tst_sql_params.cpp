@@ -100,9 +100,34 @@ private slots:
         const QVariant n = convertToKind(QVariant(), FieldKind::Int16);
         QVERIFY(n.isNull());
         QCOMPARE(n.metaType(), QMetaType(QMetaType::Short));
-        QCOMPARE(convertToKind(QVariant(-7.0), FieldKind::Int8), QVariant::fromValue<qint8>(-7));
+        QCOMPARE(convertToKind(QVariant(), FieldKind::Int8).metaType(), QMetaType(QMetaType::Int));
         QCOMPARE(convertToKind(QVariant(QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5, 678))), FieldKind::DateTime),
                  QVariant(QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5))));
+    }
+
+    // Qt reads a qint8 as a character; an 8-bit column's values must not be.
+    void eightBitValuesConvertAsNumbers_data()
+    {
+        QTest::addColumn<QVariant>("driverValue");
+        QTest::addColumn<int>("number");
+        QTest::newRow("1 from a double") << QVariant(1.0) << 1;
+        QTest::newRow("0 from an int") << QVariant(0) << 0;
+        QTest::newRow("-7 from a text") << QVariant(QStringLiteral("-7")) << -7;
+        QTest::newRow("99") << QVariant(99.0) << 99;
+        QTest::newRow("-99") << QVariant(-99.0) << -99;
+    }
+    void eightBitValuesConvertAsNumbers()
+    {
+        QFETCH(QVariant, driverValue);
+        QFETCH(int, number);
+        const QVariant v = convertToKind(driverValue, FieldKind::Int8);
+        QCOMPARE(v.toString(), QString::number(number));
+        QCOMPARE(v.toInt(), number);
+        QCOMPARE(v.toDouble(), double(number));
+        QCOMPARE(v.toLongLong(), qlonglong(number));
+        QVERIFY(v == QVariant(number));
+        QVERIFY(v == QVariant(double(number)));
+        QVERIFY(QVariant::compare(v, QVariant(number + 1)) == QPartialOrdering::Less);
     }
 };
 

@@ -123,13 +123,38 @@ private slots:
         QCOMPARE(resp.header("CONTENT-TYPE"), QByteArray("application/json"));
     }
 
+    // Header values are often credentials: the message names the header only.
+    void headerWithLineBreakIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<QString>("message");
+        const QString inToken = QStringLiteral("HTTP header x-access-token has a line break in its value");
+        QTest::newRow("injected header") << QByteArray("x-access-token") << QByteArray("segredo-1\r\nX-Injected: 1")
+                                         << inToken;
+        QTest::newRow("trailing line feed") << QByteArray("x-access-token") << QByteArray("segredo-1\n") << inToken;
+        QTest::newRow("carriage return") << QByteArray("x-access-token") << QByteArray("segredo-1\rx") << inToken;
+        QTest::newRow("NUL") << QByteArray("x-access-token") << QByteArray("segredo-1\0x", 11) << inToken;
+        QTest::newRow("bearer") << QByteArray("Authorization") << QByteArray("Bearer segredo-1\n")
+                                << QStringLiteral("HTTP header Authorization has a line break in its value");
+        QTest::newRow("in the name") << QByteArray("x-access\n-token") << QByteArray("segredo-1")
+                                     << QStringLiteral("HTTP header name with a line break");
+    }
     void headerWithLineBreakIsRefused()
     {
+        QFETCH(QByteArray, name);
+        QFETCH(QByteArray, value);
+        QFETCH(QString, message);
         http::Client c;
         http::Request r;
         r.url = url(server_, "/x");
-        r.headers = {{"x-access-token", "abc\r\nX-Injected: 1"}};
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, c.send(r));
+        r.headers = {{"Cache-Control", "no-cache"}, {name, value}};
+        try {
+            c.send(r);
+            QFAIL("a header with a line break must be refused");
+        } catch (const std::invalid_argument &e) {
+            QCOMPARE(QString::fromUtf8(e.what()), message);
+        }
         QVERIFY(server_.requests().empty());
     }
 
@@ -168,6 +193,80 @@ private slots:
         server_.setSilent(false);
         // The request did arrive: the silence was the server's.
         QCOMPARE(server_.requestsTo("/Ecotrace/Autenticacao").size(), std::size_t(1));
+    }
+
+    // Bytes that keep coming, a little at a time, never let the read timeout
+    // expire; the deadline of the whole call does.
+    void tricklingAnswerMeetsTheDeadline_data()
+    {
+        QTest::addColumn<int>("timeoutMs");   // both connect and read
+        QTest::addColumn<int>("bytes");       // sent 600 ms apart
+        QTest::addColumn<bool>("completes");
+        QTest::newRow("trickle longer than the deadline") << 1000 << 100 << false;
+        QTest::newRow("trickle within the deadline") << 5000 << 2 << true;
+    }
+    void tricklingAnswerMeetsTheDeadline()
+    {
+        QFETCH(int, timeoutMs);
+        QFETCH(int, bytes);
+        QFETCH(bool, completes);
+        const std::string body(std::size_t(bytes), 'x');
+        server_.setReply("/lento", Reply{200, body, "text/plain", 600});
+        http::Client c;
+        c.setConnectTimeout(timeoutMs);
+        c.setReadTimeout(timeoutMs);
+        QCOMPARE(c.deadline(), 2 * timeoutMs + http::kDeadlineMarginMs);
+        http::Request r;
+        r.url = url(server_, "/lento");
+        if (completes) {
+            QCOMPARE(c.send(r).body, QByteArray::fromStdString(body));
+            return;
+        }
+        QElapsedTimer clock;
+        clock.start();
+        try {
+            c.send(r);
+            QFAIL("a trickling answer must not hold the call past its deadline");
+        } catch (const http::TransportError &e) {
+            QCOMPARE(e.kind(), http::TransportError::Kind::Deadline);
+            QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("Response not complete within 2500 ms."));
+        }
+        // The whole answer would take a minute.
+        QVERIFY2(clock.elapsed() < 30000, qPrintable(QString::number(clock.elapsed())));
+    }
+
+    void oversizedAnswerIsRefused_data()
+    {
+        QTest::addColumn<qint64>("bodyBytes");
+        QTest::addColumn<bool>("accepted");
+        const qint64 limit = 8 * 1024 * 1024;
+        // A declared length beyond the limit is refused before the body.
+        QTest::newRow("body above 8 MiB") << limit + 1 << false;
+        // Headers count too: this one only passes the limit while arriving.
+        QTest::newRow("body of exactly 8 MiB") << limit << false;
+        QTest::newRow("body just under") << limit - 4096 << true;
+    }
+    void oversizedAnswerIsRefused()
+    {
+        QFETCH(qint64, bodyBytes);
+        QFETCH(bool, accepted);
+        server_.setReply("/grande", Reply{200, std::string(std::size_t(bodyBytes), 'x'), "text/plain"});
+        http::Client c;
+        c.setConnectTimeout(5000);
+        c.setReadTimeout(5000);
+        http::Request r;
+        r.url = url(server_, "/grande");
+        if (accepted) {
+            QCOMPARE(c.send(r).body.size(), bodyBytes);
+            return;
+        }
+        try {
+            c.send(r);
+            QFAIL("an answer above the limit must be refused");
+        } catch (const http::TransportError &e) {
+            QCOMPARE(e.kind(), http::TransportError::Kind::TooLarge);
+            QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("Response larger than 8388608 bytes."));
+        }
     }
 
     void tlsHandshakeCountsAsConnecting()

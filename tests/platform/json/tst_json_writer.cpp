@@ -10,6 +10,14 @@ using namespace rastro::json;
 namespace {
 // Plain literals only: moc misreads raw strings that hold quotes.
 QString S(const char *utf8) { return QString::fromUtf8(utf8); }
+
+// depth arrays (or objects under the key "a") around the value 1.
+QString nested(int depth, bool objects)
+{
+    const QString open = objects ? S("{\"a\":") : QStringLiteral("[");
+    const QString close = objects ? QStringLiteral("}") : QStringLiteral("]");
+    return open.repeated(depth) + QLatin1Char('1') + close.repeated(depth);
+}
 } // namespace
 
 class TestJsonWriter : public QObject {
@@ -139,6 +147,107 @@ private slots:
             QVERIFY_THROWS_EXCEPTION(ParseError, parseObject(text));
         else
             QVERIFY_THROWS_EXCEPTION(ParseError, parseArray(text));
+    }
+
+    // A peer's answer nested thousands deep must be an error, not the end of
+    // the process.
+    void readerNestingLimit_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("512 arrays") << nested(512, false) << true;
+        QTest::newRow("513 arrays") << nested(513, false) << false;
+        QTest::newRow("512 objects") << nested(512, true) << true;
+        QTest::newRow("513 objects") << nested(513, true) << false;
+        QTest::newRow("20000 arrays") << nested(20000, false) << false;
+        QTest::newRow("20000 objects") << nested(20000, true) << false;
+        QTest::newRow("20000 unclosed") << QStringLiteral("[").repeated(20000) << false;
+        QTest::newRow("brackets inside a string") << S("[\"") + QStringLiteral("[{").repeated(20000) + S("\"]") << true;
+        QTest::newRow("escaped quote, then brackets in the string")
+            << S("[\"\\\"") + QStringLiteral("[").repeated(20000) + S("\"]") << true;
+        QTest::newRow("siblings do not add up")
+            << QLatin1Char('[') + QStringLiteral("[[]],").repeated(1000) + QStringLiteral("1]") << true;
+    }
+    void readerNestingLimit()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, accepted);
+        if (!accepted) {
+            try {
+                parse(text);
+                QFAIL("too deep a text must be refused");
+            } catch (const ParseError &e) {
+                QCOMPARE(S(e.what()), S("JSON inválido: mais de 512 níveis aninhados"));
+            }
+            return;
+        }
+        const Parsed p = parse(text);
+        // Read back through the writer: every level is rebuilt, none lost.
+        const QString again = fromParsed(p).text();
+        QCOMPARE(parse(again), p);
+    }
+
+    void valueBuiltInCodeIsCheckedWhenConverted()
+    {
+        Parsed deep = 1;
+        for (int i = 0; i < 20000; ++i) {
+            Parsed around = Parsed::array();
+            around.push_back(std::move(deep));
+            deep = std::move(around);
+        }
+        QVERIFY_THROWS_EXCEPTION(ParseError, fromParsed(deep));
+        QVERIFY_THROWS_EXCEPTION(ParseError, asText(deep));
+    }
+
+    void writerNestingLimit_data()
+    {
+        QTest::addColumn<bool>("objects");
+        QTest::newRow("arrays") << false;
+        QTest::newRow("objects") << true;
+    }
+    void writerNestingLimit()
+    {
+        QFETCH(bool, objects);
+        Value v = Value::integer(1);
+        int built = 0;
+        try {
+            for (; built < 20000; ++built) {
+                if (objects) {
+                    Object o;
+                    o.add(QStringLiteral("a"), v);
+                    v = o;
+                } else {
+                    Array a;
+                    a.append(v);
+                    v = a;
+                }
+            }
+            QFAIL("nesting 20000 deep must be refused");
+        } catch (const DepthError &) {
+        }
+        QCOMPARE(built, 512);
+        QCOMPARE(v.depth(), 512);
+        QCOMPARE(v.text(), nested(512, objects));
+    }
+
+    void replacingTheDeepestMemberMakesRoom()
+    {
+        Value deep = Value::integer(1);
+        for (int i = 0; i < 511; ++i) {
+            Array a;
+            a.append(deep);
+            deep = a;
+        }
+        Object o;
+        o.add(QStringLiteral("a"), deep);
+        o.add(QStringLiteral("b"), Value::integer(2));
+        QCOMPARE(o.depth(), 512);
+        Array around;
+        QVERIFY_THROWS_EXCEPTION(DepthError, around.append(o));
+        o.add(QStringLiteral("A"), Value::integer(1));
+        QCOMPARE(o.depth(), 1);
+        around.append(o);
+        QCOMPARE(Value(around).text(), S("[{\"a\":1,\"b\":2}]"));
     }
 
     void missingMemberIsAnError()
