@@ -17,6 +17,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
 #include <QtDebug>
@@ -169,6 +170,9 @@ void TF_PontoControleRastreabilidade1::ligaEventos()
     // edtBrincoChange and edtCrachaChange: any change of the text, typed or set.
     connect(ui->edtBrinco, &QLineEdit::textChanged, this, [this] { operacaoTela.leuBrinco = false; });
     connect(ui->edtCracha, &QLineEdit::textChanged, this, [this] { operacaoTela.leuCracha = false; });
+    // Enter is the step machine's, never a default button's.
+    ui->btnConfirma->setAutoDefault(false);
+    ui->btnConfirma->setDefault(false);
     connect(ui->btnConfirma, &QAbstractButton::clicked, this, [this] { Executa([this] { btnConfirmaClick(); }); });
 }
 

@@ -1,6 +1,7 @@
 #include "tests/station/station_fixture.h"
 
 #include "data/U_Global_Library.h"
+#include "forms/DataSetColumns.h"
 #include "station/U_PontoControlePesquisaLote.h"
 #include "tests/support/test_database.h"
 
@@ -10,6 +11,7 @@
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTableView>
 #include <QTimer>
 #include <QtTest>
@@ -156,7 +158,7 @@ QVariant EstacaoFixture::valor(const QString &select)
     return r.isEmpty() || r.first().isEmpty() ? QVariant() : r.first().first();
 }
 
-void EstacaoFixture::escolheLote(int numeroLote)
+void EstacaoFixture::escolheLote(int idLote)
 {
     bool escolheu = false;
     QTimer timer;
@@ -166,10 +168,10 @@ void EstacaoFixture::escolheLote(int numeroLote)
         if (!dialogo || escolheu) return;
         escolheu = true;
         QTableView *grade = dialogo->gridLotes;
-        QAbstractItemModel *m = grade->model();
+        auto *m = static_cast<forms::TDataSetColumnsModel *>(grade->model());
         grade->setFocus();
         for (int linha = 0; linha < m->rowCount(); ++linha) {
-            if (m->index(linha, 1).data().toInt() == numeroLote) break;
+            if (m->valor(linha, QStringLiteral("ID_LOTE_ABATE")).toInt() == idLote) break;
             QTest::keyClick(grade, Qt::Key_Down);
         }
         QTest::keyClick(grade, Qt::Key_Return);

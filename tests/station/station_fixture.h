@@ -81,8 +81,9 @@ public:
     QList<QList<QVariant>> linhas(const QString &select);
     int contagem(const QString &select) { return valor(select).toInt(); }
 
-    // A lot chosen in the search dialog (F3), by its lot number.
-    void escolheLote(int numeroLote);
+    // A lot chosen in the search dialog (F3) with the arrow keys and Enter,
+    // by its id (the demo's lot "1001").
+    void escolheLote(int idLote);
 
 private:
     OpcoesEstacao opcoes_;
