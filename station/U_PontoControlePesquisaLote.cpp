@@ -19,7 +19,6 @@ TF_PontoControlePesquisaLote::TF_PontoControlePesquisaLote(QWidget *parent) : fo
     setWindowTitle(QStringLiteral("Pesquisa Lote"));
     B_Sair->setText(QStringLiteral("<F11> &Cancela"));
     B_Sair->setFixedWidth(95);
-    B_Sair->setShortcut(QKeySequence(Qt::Key_F11));
     Panel_Separator_1->move(B_Sair->geometry().right() + 1, 2);
 
     modelo_ = new forms::TDataSetColumnsModel(
@@ -53,7 +52,6 @@ TF_PontoControlePesquisaLote::TF_PontoControlePesquisaLote(QWidget *parent) : fo
     B_Ok = new QPushButton(QStringLiteral("<F12> &Ok"), body());
     B_Ok->setObjectName(QStringLiteral("B_Ok"));
     B_Ok->setToolTip(QStringLiteral("Fechar a janela"));
-    B_Ok->setShortcut(QKeySequence(Qt::Key_F12));
     B_Ok->setAutoDefault(false);
     botoes->addWidget(B_Ok);
     layout->addLayout(botoes);
@@ -105,10 +103,11 @@ void TF_PontoControlePesquisaLote::gridLotesDblClick()
 void TF_PontoControlePesquisaLote::FormKeyDown(QObject *Sender, int &Key, Qt::KeyboardModifiers Shift)
 {
     forms::TCF_Single_Form7::FormKeyDown(Sender, Key, Shift);
-    if ((Key == Qt::Key_Return || Key == Qt::Key_Enter) && B_Ok->isEnabled()) {
+    // The captions name F12 and F11 beside Enter and Esc.
+    if ((Key == Qt::Key_Return || Key == Qt::Key_Enter || Key == Qt::Key_F12) && B_Ok->isEnabled()) {
         Key = 0;
         B_Ok->click();
-    } else if (Key == Qt::Key_Escape && B_Sair->isEnabled()) {
+    } else if ((Key == Qt::Key_Escape || Key == Qt::Key_F11) && B_Sair->isEnabled()) {
         Key = 0;
         B_Sair->click();
     }

@@ -200,7 +200,8 @@ void TF_PontoControleRastreabilidade1::gravaRegistro()
         op.atalhoAcionado = atConfirmado;
         AcionaAtalho();
         LimpaTagRFID();
-        Mensagem(QStringLiteral("CONFIRMADO!"), Cor::Atual);
+        // The record that closes its lot leaves "LOTE ENCERRADO!" in view.
+        if (!loteEncerrado(RegistroAbate)) Mensagem(QStringLiteral("CONFIRMADO!"), Cor::Atual);
     } catch (const std::exception &e) {
         tecnica << QStringLiteral("Mensagem Técnica: ") + QString::fromUtf8(e.what());
     }

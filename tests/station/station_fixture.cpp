@@ -8,6 +8,7 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QFile>
+#include <QLineEdit>
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -61,6 +62,8 @@ EstacaoFixture::EstacaoFixture(OpcoesEstacao opcoes) : opcoes_(std::move(opcoes)
 {
     banco_ = QStringLiteral("%1_e%2").arg(qEnvironmentVariable("RASTRO_TEST_DB")).arg(++proximoBanco);
     executa(cluster(), {QStringLiteral("clone"), opcoes_.template_, banco_});
+    for (const QString &chave : std::as_const(opcoes_.chaves))
+        executa(QStringLiteral(RASTRO_SOURCE_DIR "/plantdb/demo-db"), {QStringLiteral("switch"), chave, banco_});
     for (const QString &s : std::as_const(opcoes_.sqlAntes)) sql(s);
     const QString odbc = executa(cluster(), {QStringLiteral("odbc"), banco_});
 
@@ -109,6 +112,12 @@ EstacaoFixture::~EstacaoFixture()
 QWidget *EstacaoFixture::foco() const
 {
     if (QWidget *modal = QApplication::activeModalWidget()) return modal->focusWidget() ? modal->focusWidget() : modal;
+    // A dialog that closed leaves the station as the window the keys go to,
+    // as a desktop would.
+    if (QApplication::activeWindow() != tela_.get()) {
+        tela_->activateWindow();
+        if (!QTest::qWaitForWindowActive(tela_.get())) qFatal("the station did not become active again");
+    }
     QWidget *f = QApplication::focusWidget();
     return f ? f : tela_.get();
 }
@@ -121,6 +130,20 @@ void EstacaoFixture::tecla(int key, Qt::KeyboardModifiers mods)
 void EstacaoFixture::digita(const QString &texto)
 {
     for (QChar c : texto) QTest::keyClicks(foco(), QString(c));
+}
+
+void EstacaoFixture::digitaBrinco(const QString &brinco)
+{
+    auto *campo = w<QLineEdit>("edtBrinco");
+    if (foco() != campo) qFatal("the ear-tag field does not have the focus");
+    digita(brinco);
+    tecla(Qt::Key_Return);
+}
+
+void EstacaoFixture::cunha(const QString &codigo)
+{
+    digita(QStringLiteral("X") + codigo);
+    tecla(Qt::Key_Return);
 }
 
 QColor EstacaoFixture::corMensagem() const

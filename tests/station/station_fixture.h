@@ -35,6 +35,7 @@ struct OpcoesEstacao {
     QString estacao = QStringLiteral("ABATE02");   // the workstation (ClientName)
     double empresa = 1;
     QString template_ = QStringLiteral("rastro_demo");
+    QStringList chaves;                             // demo switches (plantdb/demo-db switch) applied first
     QStringList sqlAntes;                           // run (as the administrator) before the station opens
     bool leitor1 = false;                           // a pty for reader 1, mapped to the workstation's port
     bool leitor2 = false;                           // and for reader 2 (RFID)
@@ -80,6 +81,11 @@ public:
     QVariant valor(const QString &select);
     QList<QList<QVariant>> linhas(const QString &select);
     int contagem(const QString &select) { return valor(select).toInt(); }
+
+    // The ear tag typed in the ear-tag field (it has the focus at F2) and Enter.
+    void digitaBrinco(const QString &brinco);
+    // A code typed by the keyboard-wedge reader: X, the code, Enter, with no field focused.
+    void cunha(const QString &codigo);
 
     // A lot chosen in the search dialog (F3) with the arrow keys and Enter,
     // by its id (the demo's lot "1001").
