@@ -250,6 +250,7 @@ private:
     std::unique_ptr<Ui::PontoControleRastreabilidade1View> ui;
     QWidget *focoNeutro_ = nullptr;   // takes the focus while every field is disabled
     TVariante crachaGravado_;         // CRACHA of the record just written, for its label
+    bool cartaoEmCurso_ = false;      // a sex, age or breed card is activating its field
 
     std::unique_ptr<db::Query> Q_TestaMetodo;
     std::unique_ptr<db::Query> Q_MotivoDesclassificacao;

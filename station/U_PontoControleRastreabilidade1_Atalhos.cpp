@@ -130,9 +130,11 @@ void TF_PontoControleRastreabilidade1::AcionaAtalho()
     case atF5:
         if (op.leuBrinco) {
             ativa(ui->pnlEdtSexo, ui->edtSexo);
-            RegistroAbate.sexo.value = RegistroAbate.sexo.value == "F" ? QStringLiteral("M") : QStringLiteral("F");
-            ui->edtSexo->setText(RegistroAbate.sexo.value.texto());
-            AvaliaSexo();
+            if (!cartaoEmCurso_) {
+                RegistroAbate.sexo.value = RegistroAbate.sexo.value == "F" ? QStringLiteral("M") : QStringLiteral("F");
+                ui->edtSexo->setText(RegistroAbate.sexo.value.texto());
+                AvaliaSexo();
+            }
         } else {
             Mensagem(kLerBrinco, Cor::Branco);
         }
@@ -144,7 +146,7 @@ void TF_PontoControleRastreabilidade1::AcionaAtalho()
         }
         ativa(ui->pnlEdtIdade, ui->edtIdade);
         ui->edtIdade->selectAll();
-        AvaliaIdade();
+        if (!cartaoEmCurso_) AvaliaIdade();
         break;
     case atF7:
         if (!op.leuBrinco) {
@@ -152,7 +154,7 @@ void TF_PontoControleRastreabilidade1::AcionaAtalho()
             break;
         }
         ativa(ui->pnlEdtRaca, ui->dblkRaca);
-        AvaliaRaca();
+        if (!cartaoEmCurso_) AvaliaRaca();
         break;
     case atF8: {
         if (!op.leuBrinco) {

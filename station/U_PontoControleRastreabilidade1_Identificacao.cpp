@@ -15,6 +15,7 @@
 
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QtDebug>
 
 namespace rastro::station {
@@ -28,6 +29,14 @@ void TF_PontoControleRastreabilidade1::ProcessaCodigoLido(const QString &codigo)
         op.atalhoAcionado = atalho;
         AcionaAtalho();
     };
+    // A sex, age or breed card activates its field without the step's own
+    // evaluation: the card's value is evaluated once, so a card flips a flag
+    // once (mode other than 2) and "S3" leaves the sex as it was.
+    const auto passoDoCartao = [this, &passo](int atalho) {
+        cartaoEmCurso_ = true;
+        const auto fim = qScopeGuard([this] { cartaoEmCurso_ = false; });
+        passo(atalho);
+    };
     const auto regraCracha = [this, &op] {
         op.atalhoAcionado = atalhoAposBrinco(op.atalhoAcionado, op.leuBrinco, op.leuCracha, Parametros);
     };
@@ -37,7 +46,7 @@ void TF_PontoControleRastreabilidade1::ProcessaCodigoLido(const QString &codigo)
         passo(c.atalho);
         break;
     case TComando::Sexo:
-        passo(c.atalho);
+        passoDoCartao(c.atalho);
         if (c.numero == 1.0)
             ui->edtSexo->setText(QStringLiteral("M"));
         else if (c.numero == 2.0)
@@ -45,12 +54,12 @@ void TF_PontoControleRastreabilidade1::ProcessaCodigoLido(const QString &codigo)
         AvaliaSexo();
         break;
     case TComando::Idade:
-        passo(c.atalho);
+        passoDoCartao(c.atalho);
         if (c.numero) ui->edtIdade->setText(TVariante(*c.numero).texto());
         AvaliaIdade();
         break;
     case TComando::Raca:
-        passo(c.atalho);
+        passoDoCartao(c.atalho);
         if (c.numero) ui->dblkRaca->locate(QStringLiteral("CODIGO_RACA"), *c.numero);
         AvaliaRaca();
         break;
@@ -96,7 +105,12 @@ void TF_PontoControleRastreabilidade1::ProcessaCodigoLido(const QString &codigo)
         break;
     }
     }
+    // The reading's own message keeps its colour: a refusal stays red.
+    const QColor cor = ui->lblMensagem->palette().color(QPalette::WindowText);
     ResetaTela();
+    QPalette p = ui->lblMensagem->palette();
+    p.setColor(QPalette::WindowText, cor);
+    ui->lblMensagem->setPalette(p);
     PintaAnomalias();
     HabilitaConfirma();
 }

@@ -2,6 +2,7 @@
 
 #include "data/U_Global_Library.h"
 #include "forms/DataSetColumns.h"
+#include "forms/U_Aviso.h"
 #include "station/U_PontoControlePesquisaLote.h"
 #include "tests/support/test_database.h"
 
@@ -9,6 +10,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -39,6 +42,47 @@ QString executa(const QString &programa, const QStringList &argumentos)
 
 int proximoBanco = 0;
 } // namespace
+
+CapturaAvisos::CapturaAvisos()
+{
+    QObject::connect(&timer_, &QTimer::timeout, this, &CapturaAvisos::verifica);
+    timer_.start(10);
+}
+
+void CapturaAvisos::verifica()
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal || modal == visto_ || !modal->isVisible()) return;
+    visto_ = modal;
+    if (auto *aviso = qobject_cast<forms::TF_Aviso *>(modal)) {
+        textos << aviso->lblAviso->text();
+        aviso->btnOk->click();
+    } else if (auto *caixa = qobject_cast<QMessageBox *>(modal)) {
+        textos << caixa->text();
+        caixa->accept();
+    } else if (outroDialogo) {
+        outroDialogo(modal);
+    }
+}
+
+OpcoesEstacao OpcoesEstacao::teclado(double empresa, QStringList chaves)
+{
+    OpcoesEstacao o;
+    o.empresa = empresa;
+    o.chaves = std::move(chaves);
+    return o;
+}
+
+OpcoesEstacao OpcoesEstacao::comLeitores(double empresa, QStringList chaves)
+{
+    OpcoesEstacao o = teclado(empresa, std::move(chaves));
+    o.estacao = QStringLiteral("ABATE01");
+    o.leitor1 = true;
+    // Plant 2's ABATE01 has reader 1 only, on COM1.
+    o.leitor2 = empresa != 2;
+    o.portaLeitor1 = empresa == 2 ? QStringLiteral("COM1") : QStringLiteral("COM3");
+    return o;
+}
 
 LeitorVirtual::LeitorVirtual(const QString &pasta) : pasta_(pasta)
 {

@@ -11,9 +11,12 @@
 
 #include <QLabel>
 #include <QStringList>
+#include <QPointer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 
 namespace rastro::test {
@@ -31,6 +34,21 @@ private:
     QString pasta_;
 };
 
+// Answers the notices and message boxes the station opens while it lives:
+// keeps their texts and presses OK; a dialog of another kind gets the
+// handler given, when there is one.
+class CapturaAvisos : public QObject {
+public:
+    CapturaAvisos();
+    QStringList textos;
+    std::function<void(QWidget *)> outroDialogo;
+
+private:
+    void verifica();
+    QTimer timer_;
+    QPointer<QWidget> visto_;
+};
+
 struct OpcoesEstacao {
     QString estacao = QStringLiteral("ABATE02");   // the workstation (ClientName)
     double empresa = 1;
@@ -42,6 +60,12 @@ struct OpcoesEstacao {
     QString portaLeitor1 = QStringLiteral("COM3");
     QString portaLeitor2 = QStringLiteral("COM4");
     QString iniExtra;                               // more lines for the module's settings
+
+    // The keyboard workstation of a plant (ABATE02): after F3 the ear-tag field has the keys.
+    static OpcoesEstacao teclado(double empresa, QStringList chaves = {});
+    // Its serial workstation (ABATE01) with both readers on ptys: after F3 the
+    // station waits for reader 1 and computes the next sequence at once.
+    static OpcoesEstacao comLeitores(double empresa, QStringList chaves = {});
 };
 
 class EstacaoFixture {
@@ -55,6 +79,7 @@ public:
     LeitorVirtual *leitor1() { return leitor1_.get(); }
     LeitorVirtual *leitor2() { return leitor2_.get(); }
     QString pasta() const { return dir_.path(); }
+    QString banco() const { return banco_; }
 
     // A key press as the operator's keyboard gives it: to the focused
     // widget (the screen when none has the focus).

@@ -22,26 +22,6 @@ using rastro::test::EstacaoFixture;
 using rastro::test::OpcoesEstacao;
 
 namespace {
-OpcoesEstacao planta(double empresa, QStringList chaves = {})
-{
-    OpcoesEstacao o;
-    o.empresa = empresa;
-    o.chaves = std::move(chaves);
-    return o;
-}
-
-// A serial workstation: the F3 step computes the next sequence at once
-// (a keyboard workstation goes straight to the ear-tag field instead).
-OpcoesEstacao estacaoSerial(double empresa, QStringList chaves = {})
-{
-    OpcoesEstacao o = planta(empresa, std::move(chaves));
-    o.estacao = QStringLiteral("ABATE01");
-    o.leitor1 = true;
-    o.leitor2 = true;
-    o.portaLeitor1 = empresa == 2 ? QStringLiteral("COM1") : QStringLiteral("COM3");
-    return o;
-}
-
 // Answers the next modal dialog with keys: Esc, or Enter (OK) on the lot
 // search; a text and Enter on an input dialog.
 void responde(std::function<void(QWidget *)> acao)
@@ -91,7 +71,7 @@ private slots:
 void TstStationLote::escalaTomaOSegundoLote()
 {
     // Plant 4 follows the schedule: blocks 1-10, 11-15, 16-35; 1-12 recorded.
-    EstacaoFixture f(estacaoSerial(4));
+    EstacaoFixture f(OpcoesEstacao::comLeitores(4));
     auto &t = f.tela();
     QCOMPARE(t.RegistroAbate.idLoteAbate, station::TVariante(1402));
     QVERIFY(t.operacaoTela.selecionouLoteAbate);
@@ -105,7 +85,7 @@ void TstStationLote::escalaTomaOSegundoLote()
 
 void TstStationLote::sequenciaPorLote()
 {
-    EstacaoFixture f(estacaoSerial(4, {QStringLiteral("lot-sequence")}));
+    EstacaoFixture f(OpcoesEstacao::comLeitores(4, {QStringLiteral("lot-sequence")}));
     auto &t = f.tela();
     QCOMPARE(t.RegistroAbate.idLoteAbate, station::TVariante(1402));
     QCOMPARE(t.RegistroAbate.sequenciaAbate, station::TVariante(13));
@@ -119,13 +99,13 @@ void TstStationLote::sequenciaPorLote()
 void TstStationLote::sequenciaPorDiaDaEmpresaEDeTodas()
 {
     {
-        EstacaoFixture f(estacaoSerial(1));
+        EstacaoFixture f(OpcoesEstacao::comLeitores(1));
         f.escolheLote(1002);
         QCOMPARE(f.tela().RegistroAbate.sequenciaAbate, station::TVariante(4));
     }
     {
         // Across companies: plant 4 has recorded up to 12 today.
-        EstacaoFixture f(estacaoSerial(1, {QStringLiteral("day-sequence-all")}));
+        EstacaoFixture f(OpcoesEstacao::comLeitores(1, {QStringLiteral("day-sequence-all")}));
         f.escolheLote(1002);
         QCOMPARE(f.tela().RegistroAbate.sequenciaAbate, station::TVariante(13));
         QCOMPARE(f.texto("lblDescricaoSeqAbate"), QStringLiteral("13"));
@@ -134,14 +114,14 @@ void TstStationLote::sequenciaPorDiaDaEmpresaEDeTodas()
 
 void TstStationLote::pais5860()
 {
-    EstacaoFixture f(estacaoSerial(1, {QStringLiteral("country-5860")}));
+    EstacaoFixture f(OpcoesEstacao::comLeitores(1, {QStringLiteral("country-5860")}));
     f.escolheLote(1002);
     QCOMPARE(f.tela().RegistroAbate.numeroBrinco, station::TVariante("4"));
 }
 
 void TstStationLote::siglasDoDestino()
 {
-    EstacaoFixture f(planta(1));
+    EstacaoFixture f(OpcoesEstacao::teclado(1));
     auto &s = f.tela().SiglaRastreabilidade;
     f.escolheLote(1005);   // MI: no identification texts
     QCOMPARE(s, (station::TSiglaRastreabilidade{"NR", "SB-EX", "SB"}));
@@ -153,7 +133,7 @@ void TstStationLote::siglasDoDestino()
 
 void TstStationLote::loteEncerrado()
 {
-    EstacaoFixture f(planta(1));
+    EstacaoFixture f(OpcoesEstacao::teclado(1));
     auto &t = f.tela();
     f.escolheLote(1002);
     // The other workstations fill lot 1002 (5 heads) meanwhile.
@@ -174,7 +154,7 @@ void TstStationLote::loteEncerrado()
 
 void TstStationLote::escKeepsThePreviousLot()
 {
-    EstacaoFixture f(planta(1));
+    EstacaoFixture f(OpcoesEstacao::teclado(1));
     auto &t = f.tela();
     f.escolheLote(1003);
     const station::TRegistroAbate antes = t.RegistroAbate;
@@ -191,7 +171,7 @@ void TstStationLote::escKeepsThePreviousLot()
 void TstStationLote::okNaGradeVaziaMantemOLote()
 {
     // A serial workstation waits for the reader: no field has the keys.
-    EstacaoFixture f(estacaoSerial(1));
+    EstacaoFixture f(OpcoesEstacao::comLeitores(1));
     auto &t = f.tela();
     f.escolheLote(1002);
     // A slaughter date without lots: the search lists nothing.
@@ -216,7 +196,7 @@ void TstStationLote::okNaGradeVaziaMantemOLote()
 
 void TstStationLote::gradeDaPesquisa()
 {
-    EstacaoFixture f(planta(1));
+    EstacaoFixture f(OpcoesEstacao::teclado(1));
     QStringList titulos;
     QString primeira;
     responde([&](QWidget *dialogo) {
@@ -240,7 +220,7 @@ void TstStationLote::gradeDaPesquisa()
 void TstStationLote::generosSemIdadeSempreListados()
 {
     // Plant 4 allows every active species; its lot 1402 is the schedule's.
-    EstacaoFixture f(planta(4));
+    EstacaoFixture f(OpcoesEstacao::teclado(4));
     auto &t = f.tela();
     f.tecla(Qt::Key_F2);
     f.digitaBrinco(QStringLiteral("420003"));
@@ -261,7 +241,7 @@ void TstStationLote::generosSemIdadeSempreListados()
 
 void TstStationLote::generoInvalidoLimpaAIdade()
 {
-    EstacaoFixture f(planta(4));
+    EstacaoFixture f(OpcoesEstacao::teclado(4));
     auto &t = f.tela();
     f.tecla(Qt::Key_F2);
     f.digitaBrinco(QStringLiteral("420003"));
@@ -298,7 +278,7 @@ void TstStationLote::generoInvalidoLimpaAIdade()
 void TstStationLote::carimboUnicoEscolhido()
 {
     // Plant 5: lot 1502 has one stamp from two receivings of one truck.
-    EstacaoFixture f(planta(5));
+    EstacaoFixture f(OpcoesEstacao::teclado(5));
     auto &t = f.tela();
     f.escolheLote(1502);
     f.digitaBrinco(QStringLiteral("520001"));
@@ -317,7 +297,7 @@ void TstStationLote::carimboUnicoEscolhido()
 
 void TstStationLote::motivosAposF8ECartoes()
 {
-    EstacaoFixture f(estacaoSerial(1));
+    EstacaoFixture f(OpcoesEstacao::comLeitores(1));
     auto &t = f.tela();
     f.escolheLote(1001);
     f.leitor1()->envia(QStringLiteral("1051000000200051"));
@@ -344,7 +324,7 @@ void TstStationLote::motivosAposF8ECartoes()
 void TstStationLote::tipificacaoSoComParametro()
 {
     {
-        EstacaoFixture f(planta(1));
+        EstacaoFixture f(OpcoesEstacao::teclado(1));
         auto &t = f.tela();
         f.escolheLote(1001);
         f.digitaBrinco(QStringLiteral("1051000000200051"));
@@ -355,7 +335,7 @@ void TstStationLote::tipificacaoSoComParametro()
     }
     {
         // Plant 2 does not show the row: the values stay unset.
-        EstacaoFixture f(planta(2));
+        EstacaoFixture f(OpcoesEstacao::teclado(2));
         auto &t = f.tela();
         t.operacaoTela.leuBrinco = true;
         t.ProcessaCodigoLido(QStringLiteral("T52"));
@@ -392,7 +372,7 @@ void TstStationLote::buscaPorTeclado()
     QFETCH(QString, lista);
     QFETCH(QString, letras);
     QFETCH(QString, escolhido);
-    EstacaoFixture f(planta(empresa));
+    EstacaoFixture f(OpcoesEstacao::teclado(empresa));
     auto &t = f.tela();
     if (lote) {
         f.escolheLote(lote);
