@@ -10,9 +10,13 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QToolButton>
+#include <QWindow>
 #include <QtTest>
 
 #include <dlfcn.h>
+
+#include <functional>
 
 namespace {
 struct Seen {
@@ -40,6 +44,21 @@ void closeNextModal(Seen *seen)
 }
 
 const QString kStation = QStringLiteral("Ponto de Controle da Rastreabilidade #1");
+
+// Runs steps on the station once it is up modally; rejects it afterwards if
+// the steps left it open, so a failed check never hangs the call.
+void whileStationModal(std::function<void(QDialog *)> steps)
+{
+    QTimer::singleShot(20, [steps] {
+        auto *station = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!station || station->windowTitle() != kStation) {
+            whileStationModal(steps);
+            return;
+        }
+        steps(station);
+        if (station->isVisible()) station->reject();
+    });
+}
 } // namespace
 
 class TestExports : public QObject {
@@ -155,6 +174,39 @@ private slots:
         }
         // Modal screens are destroyed before the call returns.
         for (QWidget *w : QApplication::topLevelWidgets()) QVERIFY(w->windowTitle() != kStation);
+    }
+
+    // Esc is no way out of the station; the exit button and a close request
+    // of the window are, and end the modal call.
+    void modalStationLeftOnlyThroughItsExit_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("exit button") << "button";
+        QTest::newRow("window close") << "window";
+        QTest::newRow("close()") << "close";
+    }
+    void modalStationLeftOnlyThroughItsExit()
+    {
+        QFETCH(QString, how);
+        bool openAfterEsc = false, closed = false;
+        whileStationModal([&](QDialog *station) {
+            QTest::keyClick(station, Qt::Key_Escape);
+            openAfterEsc = station->isVisible();
+            if (how == QLatin1String("button")) {
+                auto *exit = station->findChild<QToolButton *>(QStringLiteral("B_Sair"));
+                QVERIFY(exit);
+                exit->click();
+            } else if (how == QLatin1String("window")) {
+                station->windowHandle()->close();
+            } else {
+                station->close();
+            }
+            closed = !station->isVisible();
+        });
+        waitForFreshSecond();
+        station_(nullptr, 1);
+        QVERIFY(openAfterEsc);
+        QVERIFY(closed);
     }
 
     void nonModalStationIgnoresTheClock()

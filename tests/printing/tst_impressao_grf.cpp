@@ -21,6 +21,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QWindow>
 #include <QtTest>
 
 using namespace rastro;
@@ -353,26 +354,35 @@ private slots:
         QCOMPARE(log().size(), logged);
     }
 
+    // Every way out runs the exit step that empties key 99; Esc is none.
     void exitEmptiesKey99_data()
     {
-        QTest::addColumn<bool>("atalho");
-        QTest::newRow("exit button") << false;
-        QTest::newRow("Ctrl+F4") << true;
+        QTest::addColumn<QString>("saida");
+        QTest::addColumn<bool>("fecha");
+        QTest::newRow("exit button") << "button" << true;
+        QTest::newRow("Ctrl+F4") << "Ctrl+F4" << true;
+        QTest::newRow("window close") << "window" << true;
+        QTest::newRow("Esc does not close") << "Esc" << false;
     }
     void exitEmptiesKey99()
     {
-        QFETCH(bool, atalho);
+        QFETCH(QString, saida);
+        QFETCH(bool, fecha);
         auto d = abre(94);
         QCOMPARE(chave(99), QList<int>({94}));
-        if (atalho) {
-            QApplication::setActiveWindow(d.get());
-            QVERIFY(QTest::qWaitForWindowActive(d.get()));
-            QTest::keyClick(d.get(), Qt::Key_F4, Qt::ControlModifier);
-        } else {
+        QApplication::setActiveWindow(d.get());
+        QVERIFY(QTest::qWaitForWindowActive(d.get()));
+        d->grdGRF->setFocus();
+        if (saida == QLatin1String("Ctrl+F4"))
+            QTest::keyClick(d->grdGRF, Qt::Key_F4, Qt::ControlModifier);
+        else if (saida == QLatin1String("Esc"))
+            QTest::keyClick(d->grdGRF, Qt::Key_Escape);
+        else if (saida == QLatin1String("window"))
+            d->windowHandle()->close();
+        else
             d->B_Sair->click();
-        }
-        QVERIFY(!d->isVisible());
-        QCOMPARE(chave(99), QList<int>());
+        QCOMPARE(d->isVisible(), !fecha);
+        QCOMPARE(chave(99), fecha ? QList<int>() : QList<int>({94}));
     }
 
     void noPackagesDisablesSending()
