@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -70,6 +71,16 @@ private:
     decltype(&SetEmpresa) setEmpresa_ = nullptr;
     decltype(&Ex_F_PontoControleRastreabilidade1) station_ = nullptr;
     decltype(&LibExit) libExit_ = nullptr;
+    // The non-modal station screens the calls left open.
+    QList<QPointer<QWidget>> nonModal_;
+
+    static QList<QWidget *> visibleStations()
+    {
+        QList<QWidget *> out;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->windowTitle() == kStation && w->isVisible()) out << w;
+        return out;
+    }
 
     QByteArray params(const QString &password)
     {
@@ -214,17 +225,35 @@ private slots:
         shiftServerClock(QStringLiteral("10 hours"));
         station_(nullptr, 0);
         shiftServerClock(QStringLiteral("0"));
-        QWidget *shown = nullptr;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->windowTitle() == kStation && w->isVisible()) shown = w;
-        QVERIFY(shown);
+        const QList<QWidget *> shown = visibleStations();
+        QCOMPARE(shown.size(), 1);
         QVERIFY(!QApplication::activeModalWidget());
+        nonModal_ << shown.first();
+    }
+
+    // Each non-modal call leaves its own screen open; a modal call in
+    // between destroys only its own.
+    void nonModalScreensLiveOnUntilLibExit()
+    {
+        station_(nullptr, 0);
+        Seen seen;
+        closeNextModal(&seen);
+        waitForFreshSecond();
+        station_(nullptr, 1);
+        QCOMPARE(seen.title, kStation);
+        const QList<QWidget *> shown = visibleStations();
+        QCOMPARE(shown.size(), 2);
+        QVERIFY(shown.contains(nonModal_.first().data()));
+        for (QWidget *w : shown)
+            if (w != nonModal_.first()) nonModal_ << w;
     }
 
     void libExitThenUnload()
     {
+        QCOMPARE(nonModal_.size(), 2);
         libExit_();
         // The module's application object and screens are gone with it.
+        for (const QPointer<QWidget> &screen : nonModal_) QVERIFY2(!screen, "a screen outlived LibExit");
         QVERIFY(!QCoreApplication::instance());
         QSqlDatabase::removeDatabase(QStringLiteral("fixture"));
         QCOMPARE(dlclose(module_), 0);
