@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QStyle>
 #include <QTableView>
 #include <QToolButton>
@@ -300,6 +301,9 @@ QVariant TF_PesquisaGlobal7::Open(const QString &sql, int ResultField, int Defau
 void TF_PesquisaGlobal7::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // Restored from minimised (a spontaneous show): the focus stays where
+    // the operator left it.
+    if (event->spontaneous()) return;
     if (WordSearch) {
         Word_Search->setFocus();
         Word_Search->selectAll();

@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QShowEvent>
 #include <QStyle>
 #include <QTableView>
 #include <QToolButton>
@@ -323,6 +324,9 @@ void TF_PesquisaGlobal7Report::done(int result)
 void TF_PesquisaGlobal7Report::showEvent(QShowEvent *event)
 {
     PesquisaDialog::showEvent(event);
+    // A window restored from minimised gets a spontaneous show: its search
+    // and ticks are the operator's, not to be redone.
+    if (event->spontaneous()) return;
     vAtualizandoCheck = false;
     chkAtivos->setChecked(true);
     chkInativos->setChecked(false);

@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSet>
+#include <QShowEvent>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -127,6 +128,9 @@ double TF_ImpressaoGRF7::idPacote(int row) const
 void TF_ImpressaoGRF7::showEvent(QShowEvent *event)
 {
     TCF_Single_Form7::showEvent(event);
+    // Restored from minimised (a spontaneous show): the ticks are the
+    // operator's, not to be reloaded.
+    if (event->spontaneous()) return;
     try {
         carrega();
     } catch (const std::exception &e) {

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QMessageBox>
+#include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -48,6 +49,8 @@ TF_PortaImpressao7::TF_PortaImpressao7(QWidget *parent) : TCF_Single_Form7(paren
 void TF_PortaImpressao7::showEvent(QShowEvent *event)
 {
     TCF_Single_Form7::showEvent(event);
+    // Restored from minimised (a spontaneous show): keep what was typed.
+    if (event->spontaneous()) return;
     std::optional<QString> porta;
     try {
         porta = LePortaImpressao(arquivoPortaImpressao());

@@ -385,6 +385,33 @@ private slots:
         QCOMPARE(chave(99), fecha ? QList<int>() : QList<int>({94}));
     }
 
+    // A dialog restored from minimised is the one the operator left: ticks
+    // and page as they were, nothing read again.
+    void restoredKeepsTheOperatorsWork()
+    {
+        auto d = abre(94);
+        tick(*d, {1, 3});
+        d->PageControl1->setCurrentWidget(d->tabLayoutsUtilizados);
+        d->showMinimized();
+        QVERIFY(d->isMinimized());
+        d->showNormal();
+        QVERIFY(!d->isMinimized());
+        QCOMPARE(ticks(*d), QList<int>({1, 3}));
+        QCOMPARE(d->PageControl1->currentWidget(), d->tabLayoutsUtilizados);
+    }
+
+    void portDialogRestoredKeepsTheTypedPort()
+    {
+        QVERIFY(writeFile(portIni(), "[PORTA] LPT1"));
+        TF_PortaImpressao7 porta;
+        porta.show();
+        QCOMPARE(porta.ComboBox1->currentText(), QStringLiteral("LPT1"));
+        porta.ComboBox1->setEditText(QStringLiteral("COM2"));
+        porta.showMinimized();
+        porta.showNormal();
+        QCOMPARE(porta.ComboBox1->currentText(), QStringLiteral("COM2"));
+    }
+
     void noPackagesDisablesSending()
     {
         exec(QStringLiteral("DELETE FROM korva_pcp.arquivos_grf_impressao; DELETE FROM korva_ven.layout_exp_grf; "
