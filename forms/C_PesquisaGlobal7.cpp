@@ -2,6 +2,7 @@
 
 #include "data/U_Global_Library.h"
 #include "forms/C_Global_Form7.h"
+#include "forms/MostraErro.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -13,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QRadioButton>
 #include <QShowEvent>
 #include <QStyle>
@@ -198,11 +198,6 @@ void PesquisaDialog::readResult(TDataSetModel &model)
     model.endChange();
 }
 
-void PesquisaDialog::showError(const std::exception &e)
-{
-    QMessageBox::critical(this, QStringLiteral("Erro"), QString::fromUtf8(e.what()));
-}
-
 // ---------------------------------------------------------------- global
 
 TF_PesquisaGlobal7::TF_PesquisaGlobal7(QWidget *parent) : PesquisaDialog(parent)
@@ -318,7 +313,7 @@ void TF_PesquisaGlobal7::B_LocalizaClick(bool fromEnter)
     try {
         reread();
     } catch (const std::exception &e) {
-        showError(e);
+        MostraErro(this, e);
         return;
     }
     if (Resultado.RecordCount() == 1) {
@@ -335,7 +330,7 @@ void TF_PesquisaGlobal7::DBGrid1TitleClick(int column)
     try {
         reread();
     } catch (const std::exception &e) {
-        showError(e);
+        MostraErro(this, e);
     }
 }
 

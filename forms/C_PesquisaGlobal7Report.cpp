@@ -1,5 +1,6 @@
 #include "forms/C_PesquisaGlobal7Report.h"
 
+#include "forms/MostraErro.h"
 #include "platform/host/formats.h"
 
 #include <QApplication>
@@ -352,7 +353,7 @@ void TF_PesquisaGlobal7Report::B_LocalizaClick(bool fromEnter)
             SQL << activityLine(parametrosPesquisa.nomeCampoAtivo, chkAtivos->isChecked(), chkInativos->isChecked());
         read();
     } catch (const std::exception &e) {
-        showError(e);
+        MostraErro(this, e);
         return;
     }
     if (!vAtualizandoCheck && !firstSearch_ && Resultado.RecordCount() == 1) {

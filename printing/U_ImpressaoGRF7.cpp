@@ -2,6 +2,7 @@
 
 #include "data/RotinasComuns.h"
 #include "data/U_Global_Library.h"
+#include "forms/MostraErro.h"
 #include "platform/db/query.h"
 #include "platform/printer/port_output.h"
 #include "printing/U_ImpressaoGRF7_Sql.h"
@@ -40,11 +41,6 @@ QString texto(const Query &q, const char *coluna)
 {
     const QVariant v = q.value(QLatin1String(coluna));
     return v.isNull() ? QString() : v.toString();
-}
-
-void mostraErro(QWidget *parent, const std::exception &e)
-{
-    QMessageBox::critical(parent, QStringLiteral("Erro"), QString::fromUtf8(e.what()));
 }
 } // namespace
 
@@ -134,7 +130,7 @@ void TF_ImpressaoGRF7::showEvent(QShowEvent *event)
     try {
         carrega();
     } catch (const std::exception &e) {
-        mostraErro(this, e);
+        forms::MostraErro(this, e);
     }
 }
 
@@ -218,7 +214,7 @@ void TF_ImpressaoGRF7::btnConfirmarClick(QObject *)
         enviaArquivos();
     } catch (const std::exception &e) {
         // Files already sent stay sent and logged; the dialog stays open.
-        mostraErro(this, e);
+        forms::MostraErro(this, e);
     }
 }
 
@@ -281,7 +277,7 @@ void TF_ImpressaoGRF7::B_SairClick(QObject *Sender)
     try {
         data::LimpaClausulaIn(99);
     } catch (const std::exception &e) {
-        mostraErro(this, e);
+        forms::MostraErro(this, e);
     }
 }
 

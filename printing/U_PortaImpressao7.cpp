@@ -1,5 +1,6 @@
 #include "printing/U_PortaImpressao7.h"
 
+#include "forms/MostraErro.h"
 #include "printing/U_PortaImpressao7_Arquivo.h"
 
 #include <QComboBox>
@@ -55,7 +56,7 @@ void TF_PortaImpressao7::showEvent(QShowEvent *event)
     try {
         porta = LePortaImpressao(arquivoPortaImpressao());
     } catch (const std::exception &e) {
-        QMessageBox::critical(this, QStringLiteral("Erro"), QString::fromUtf8(e.what()));
+        forms::MostraErro(this, e);
     }
     ComboBox1->setCurrentIndex(-1);
     ComboBox1->setEditText(porta.value_or(QString()));
@@ -71,7 +72,7 @@ void TF_PortaImpressao7::B_OKClick(QObject *)
     try {
         GravaPortaImpressao(arquivoPortaImpressao(), porta);
     } catch (const std::exception &e) {
-        QMessageBox::critical(this, QStringLiteral("Erro"), QString::fromUtf8(e.what()));
+        forms::MostraErro(this, e);
         return;
     }
     accept();
