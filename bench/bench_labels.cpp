@@ -165,7 +165,8 @@ int main(int argc, char **argv)
     };
     compare("bench_labels: one print of 1,000 rows", "bare_write", bareWrite, "labels_one_call", labelsOneCall, 15);
     compare("bench_labels: the database's share", "labels_one_call", labelsOneCall, "fetch_rows", fetchRows, 15);
-    compare("bench_labels: 1,000 prints of one label", "bare_write", bareWrite, "labels_per_animal", labelsPerAnimal, 7);
+    compare("bench_labels: 1,000 prints of one label", "bare_write", bareWrite, "labels_per_animal", labelsPerAnimal,
+            7);
     if (writeFailed) {
         std::fprintf(stderr, "bench_labels: a bare write failed\n");
         return 1;

@@ -30,8 +30,10 @@ struct PairOptions {
 inline PairOptions parsePairOptions(int argc, char **argv, PairOptions defaults)
 {
     for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--pairs=", 8) == 0) defaults.pairs = std::max(3, std::atoi(argv[i] + 8));
-        else if (std::strncmp(argv[i], "--batch-ms=", 11) == 0) defaults.batchMs = std::max(0.0, std::atof(argv[i] + 11));
+        if (std::strncmp(argv[i], "--pairs=", 8) == 0)
+            defaults.pairs = std::max(3, std::atoi(argv[i] + 8));
+        else if (std::strncmp(argv[i], "--batch-ms=", 11) == 0)
+            defaults.batchMs = std::max(0.0, std::atof(argv[i] + 11));
     }
     return defaults;
 }
@@ -102,8 +104,9 @@ inline void report(const char *name, const char *baseName, const char *otherName
                    long calls, double perItem = 1, const char *itemName = "call")
 {
     auto line = [&](const char *who, const std::vector<double> &v) {
-        std::printf("  %-20s median %s per %s (p10 %s, p90 %s)\n", who, timeText(quantile(v, 0.5) / perItem).c_str(),
-                    itemName, timeText(quantile(v, 0.1) / perItem).c_str(), timeText(quantile(v, 0.9) / perItem).c_str());
+        std::printf("  %-20s median %s per %s (p10 %s, p90 %s)\n", who,
+                    timeText(quantile(v, 0.5) / perItem).c_str(), itemName,
+                    timeText(quantile(v, 0.1) / perItem).c_str(), timeText(quantile(v, 0.9) / perItem).c_str());
     };
     std::printf("%s: %zu pairs, %ld call(s) per member\n", name, r.ratio.size(), calls);
     line(baseName, r.base);

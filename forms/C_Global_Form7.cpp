@@ -206,6 +206,15 @@ bool TCF_Global_Form7::previewKey(QWidget *receiver, QKeyEvent *event)
 
 void TCF_Global_Form7::FormKeyDown(QObject *, int &, Qt::KeyboardModifiers) {}
 
+void TCF_Global_Form7::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Cancel)) {
+        event->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 void TCF_Global_Form7::FormKeyPress(QObject *, QChar &Key)
 {
     if (Key != QChar(13)) return;

@@ -90,6 +90,11 @@ protected:
     // swallowed (null) unless the focus was in a grid.
     virtual void FormKeyPress(QObject *Sender, QChar &Key);
 
+    // Esc does nothing here: QDialog's own handling would reject the screen,
+    // ending a modal screen without its exit step. A screen that leaves on
+    // Esc says so in FormKeyDown (the lot search presses its exit button).
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     bool previewKey(QWidget *receiver, QKeyEvent *event);
 

@@ -2,6 +2,7 @@
 
 #include "data/U_Global_Library.h"
 #include "forms/C_Global_Form7.h"
+#include "forms/MostraErro.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -13,8 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QStyle>
 #include <QTableView>
 #include <QToolButton>
@@ -197,11 +198,6 @@ void PesquisaDialog::readResult(TDataSetModel &model)
     model.endChange();
 }
 
-void PesquisaDialog::showError(const std::exception &e)
-{
-    QMessageBox::critical(this, QStringLiteral("Erro"), QString::fromUtf8(e.what()));
-}
-
 // ---------------------------------------------------------------- global
 
 TF_PesquisaGlobal7::TF_PesquisaGlobal7(QWidget *parent) : PesquisaDialog(parent)
@@ -300,6 +296,9 @@ QVariant TF_PesquisaGlobal7::Open(const QString &sql, int ResultField, int Defau
 void TF_PesquisaGlobal7::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // Restored from minimised (a spontaneous show): the focus stays where
+    // the operator left it.
+    if (event->spontaneous()) return;
     if (WordSearch) {
         Word_Search->setFocus();
         Word_Search->selectAll();
@@ -314,7 +313,7 @@ void TF_PesquisaGlobal7::B_LocalizaClick(bool fromEnter)
     try {
         reread();
     } catch (const std::exception &e) {
-        showError(e);
+        MostraErro(this, e);
         return;
     }
     if (Resultado.RecordCount() == 1) {
@@ -331,7 +330,7 @@ void TF_PesquisaGlobal7::DBGrid1TitleClick(int column)
     try {
         reread();
     } catch (const std::exception &e) {
-        showError(e);
+        MostraErro(this, e);
     }
 }
 

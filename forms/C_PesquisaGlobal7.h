@@ -80,8 +80,6 @@ protected:
     // Reads SQL into dataSet on the module's connection, with the busy
     // pointer; throws the database's error.
     void readResult(TDataSetModel &model);
-    // A database error during a search or sort, shown to the operator.
-    void showError(const std::exception &e);
 
 private:
     bool previewKey(QWidget *receiver, QKeyEvent *event);

@@ -1,5 +1,6 @@
 #include "forms/C_PesquisaGlobal7Report.h"
 
+#include "forms/MostraErro.h"
 #include "platform/host/formats.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QShowEvent>
 #include <QStyle>
 #include <QTableView>
 #include <QToolButton>
@@ -323,6 +325,9 @@ void TF_PesquisaGlobal7Report::done(int result)
 void TF_PesquisaGlobal7Report::showEvent(QShowEvent *event)
 {
     PesquisaDialog::showEvent(event);
+    // A window restored from minimised gets a spontaneous show: its search
+    // and ticks are the operator's, not to be redone.
+    if (event->spontaneous()) return;
     vAtualizandoCheck = false;
     chkAtivos->setChecked(true);
     chkInativos->setChecked(false);
@@ -348,7 +353,7 @@ void TF_PesquisaGlobal7Report::B_LocalizaClick(bool fromEnter)
             SQL << activityLine(parametrosPesquisa.nomeCampoAtivo, chkAtivos->isChecked(), chkInativos->isChecked());
         read();
     } catch (const std::exception &e) {
-        showError(e);
+        MostraErro(this, e);
         return;
     }
     if (!vAtualizandoCheck && !firstSearch_ && Resultado.RecordCount() == 1) {

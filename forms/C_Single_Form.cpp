@@ -1,9 +1,13 @@
 #include "forms/C_Single_Form.h"
 
+#include <QCloseEvent>
 #include <QFrame>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QToolButton>
+
+#include <utility>
 
 namespace rastro::forms {
 
@@ -71,7 +75,29 @@ bool TCF_Single_Form7::LocalizaFiltro()
 
 void TCF_Single_Form7::B_SairClick(QObject *)
 {
+    exiting_ = true;
+    // Inside closeEvent a nested close() is a no-op: that close goes on
+    // once the exit step returns.
+    if (closeRequested_) return;
     close();
+    exiting_ = false;
+}
+
+void TCF_Single_Form7::closeEvent(QCloseEvent *event)
+{
+    // A hidden screen has nothing to leave.
+    if (exiting_ || !isVisible()) {
+        TCF_Global_Form7::closeEvent(event);
+        return;
+    }
+    closeRequested_ = true;
+    auto reset = qScopeGuard([this] { closeRequested_ = false; });
+    B_SairClick(B_Sair);
+    if (!std::exchange(exiting_, false)) {
+        event->ignore();
+        return;
+    }
+    TCF_Global_Form7::closeEvent(event);
 }
 
 void TCF_Single_Form7::Sair1Click(QObject *)

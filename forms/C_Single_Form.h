@@ -26,7 +26,9 @@ public:
     // module's screens does, so it is always false.
     bool LocalizaFiltro();
 
-    // Closes the screen. Descendants that add steps call it first.
+    // Closes the screen. Descendants that add steps call it first. Every
+    // way out but an accepted result comes here: the exit button, Ctrl+F4
+    // and a close request of the window itself.
     virtual void B_SairClick(QObject *Sender);
     // Presses B_Sair: runs whatever the screen bound to it.
     void Sair1Click(QObject *Sender);
@@ -35,6 +37,14 @@ protected:
     // Runs from the constructor, so a descendant's constructor body comes
     // after it, as its own creation hook would.
     void FormCreate(QObject *Sender);
+
+    // A close request (the window manager, close()) runs B_SairClick; the
+    // screen closes only when the exit step closes it.
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    bool exiting_ = false;          // B_SairClick is closing the screen
+    bool closeRequested_ = false;   // B_SairClick runs inside closeEvent
 };
 
 } // namespace rastro::forms

@@ -12,6 +12,7 @@
 #include "station/U_PontoControleRastreabilidade1.h"
 
 #include <QApplication>
+#include <QList>
 #include <QPointer>
 
 #include <stdexcept>
@@ -25,10 +26,19 @@ QApplication *ownApplication = nullptr;
 // A settings file that could not be read at load: reported by DBSyncXE.
 std::string loadError;
 
-QPointer<station::TF_PontoControleRastreabilidade1> &stationScreen()
+// Every screen the module has shown and not yet freed: non-modal screens
+// live on after their call, and LibExit frees them all.
+QList<QPointer<QWidget>> &shownScreens()
 {
-    static QPointer<station::TF_PontoControleRastreabilidade1> screen;
-    return screen;
+    static QList<QPointer<QWidget>> screens;
+    return screens;
+}
+
+void track(QWidget *screen)
+{
+    QList<QPointer<QWidget>> &screens = shownScreens();
+    screens.removeAll(nullptr);
+    screens.append(screen);
 }
 
 data::TGlobal_Library &globalLibrary()
@@ -78,7 +88,7 @@ void showStation(bool modal)
 {
     globalLibrary();
     auto *screen = new station::TF_PontoControleRastreabilidade1();
-    stationScreen() = screen;
+    track(screen);
     if (!modal) {
         try {
             ExibeFormulario(screen, false);
@@ -97,8 +107,8 @@ void showStation(bool modal)
 
 void libExit()
 {
-    // The screen's code goes away with the library: nothing of it may outlive it.
-    delete stationScreen().data();
+    // The screens' code goes away with the library: nothing of it may outlive it.
+    for (const QPointer<QWidget> &screen : std::exchange(shownScreens(), {})) delete screen.data();
     delete std::exchange(forms::F_PesquisaGlobal7, nullptr);
     delete std::exchange(forms::F_PesquisaGlobal7Report, nullptr);
     delete data::Global_Library;

@@ -2,6 +2,7 @@
 
 #include "data/RotinasComuns.h"
 #include "data/U_Global_Library.h"
+#include "forms/MostraErro.h"
 #include "platform/db/query.h"
 #include "platform/printer/port_output.h"
 #include "printing/U_ImpressaoGRF7_Sql.h"
@@ -15,6 +16,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSet>
+#include <QShowEvent>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -39,11 +41,6 @@ QString texto(const Query &q, const char *coluna)
 {
     const QVariant v = q.value(QLatin1String(coluna));
     return v.isNull() ? QString() : v.toString();
-}
-
-void mostraErro(QWidget *parent, const std::exception &e)
-{
-    QMessageBox::critical(parent, QStringLiteral("Erro"), QString::fromUtf8(e.what()));
 }
 } // namespace
 
@@ -127,10 +124,13 @@ double TF_ImpressaoGRF7::idPacote(int row) const
 void TF_ImpressaoGRF7::showEvent(QShowEvent *event)
 {
     TCF_Single_Form7::showEvent(event);
+    // Restored from minimised (a spontaneous show): the ticks are the
+    // operator's, not to be reloaded.
+    if (event->spontaneous()) return;
     try {
         carrega();
     } catch (const std::exception &e) {
-        mostraErro(this, e);
+        forms::MostraErro(this, e);
     }
 }
 
@@ -214,7 +214,7 @@ void TF_ImpressaoGRF7::btnConfirmarClick(QObject *)
         enviaArquivos();
     } catch (const std::exception &e) {
         // Files already sent stay sent and logged; the dialog stays open.
-        mostraErro(this, e);
+        forms::MostraErro(this, e);
     }
 }
 
@@ -277,7 +277,7 @@ void TF_ImpressaoGRF7::B_SairClick(QObject *Sender)
     try {
         data::LimpaClausulaIn(99);
     } catch (const std::exception &e) {
-        mostraErro(this, e);
+        forms::MostraErro(this, e);
     }
 }
 

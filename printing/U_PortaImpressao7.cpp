@@ -1,10 +1,12 @@
 #include "printing/U_PortaImpressao7.h"
 
+#include "forms/MostraErro.h"
 #include "printing/U_PortaImpressao7_Arquivo.h"
 
 #include <QComboBox>
 #include <QGroupBox>
 #include <QMessageBox>
+#include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -48,11 +50,13 @@ TF_PortaImpressao7::TF_PortaImpressao7(QWidget *parent) : TCF_Single_Form7(paren
 void TF_PortaImpressao7::showEvent(QShowEvent *event)
 {
     TCF_Single_Form7::showEvent(event);
+    // Restored from minimised (a spontaneous show): keep what was typed.
+    if (event->spontaneous()) return;
     std::optional<QString> porta;
     try {
         porta = LePortaImpressao(arquivoPortaImpressao());
     } catch (const std::exception &e) {
-        QMessageBox::critical(this, QStringLiteral("Erro"), QString::fromUtf8(e.what()));
+        forms::MostraErro(this, e);
     }
     ComboBox1->setCurrentIndex(-1);
     ComboBox1->setEditText(porta.value_or(QString()));
@@ -68,7 +72,7 @@ void TF_PortaImpressao7::B_OKClick(QObject *)
     try {
         GravaPortaImpressao(arquivoPortaImpressao(), porta);
     } catch (const std::exception &e) {
-        QMessageBox::critical(this, QStringLiteral("Erro"), QString::fromUtf8(e.what()));
+        forms::MostraErro(this, e);
         return;
     }
     accept();

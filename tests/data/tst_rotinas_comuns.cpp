@@ -39,7 +39,8 @@ private slots:
         session_->open();
         test::openTestDatabase(fixture_);
         test::execNative(fixture_, QStringLiteral(
-            "CREATE TABLE public.pessoa (id numeric(8) PRIMARY KEY, nome varchar(40), ativo numeric(1), nivel numeric(2));"
+            "CREATE TABLE public.pessoa (id numeric(8) PRIMARY KEY, nome varchar(40), ativo numeric(1),"
+            " nivel numeric(2));"
             "INSERT INTO public.pessoa VALUES (1, 'Ana', 1, -12), (2, 'Bruno', 0, 99), (3, NULL, 1, NULL);"
             "GRANT SELECT ON public.pessoa TO korva_user"));
     }
@@ -64,10 +65,11 @@ private slots:
         QTest::addColumn<QString>("condition");
         QTest::addColumn<QVariant>("expected");
         const QString nome = QStringLiteral("NOME");
-        QTest::newRow("found") << nome << QVariant(1) << QString() << QVariant(QStringLiteral("Ana"));
-        QTest::newRow("double key") << nome << QVariant(2.0) << QString() << QVariant(QStringLiteral("Bruno"));
-        QTest::newRow("text key") << nome << QVariant(QStringLiteral("2")) << QString() << QVariant(QStringLiteral("Bruno"));
-        QTest::newRow("condition keeps") << nome << QVariant(1) << QStringLiteral("ATIVO = 1") << QVariant(QStringLiteral("Ana"));
+        const QVariant ana(QStringLiteral("Ana")), bruno(QStringLiteral("Bruno"));
+        QTest::newRow("found") << nome << QVariant(1) << QString() << ana;
+        QTest::newRow("double key") << nome << QVariant(2.0) << QString() << bruno;
+        QTest::newRow("text key") << nome << QVariant(QStringLiteral("2")) << QString() << bruno;
+        QTest::newRow("condition keeps") << nome << QVariant(1) << QStringLiteral("ATIVO = 1") << ana;
         QTest::newRow("condition drops") << nome << QVariant(2) << QStringLiteral("ATIVO = 1") << QVariant();
         QTest::newRow("no row") << nome << QVariant(99) << QString() << QVariant();
         // 8-bit columns: their digits, not the character of that code.
@@ -82,7 +84,8 @@ private slots:
         QFETCH(QVariant, key);
         QFETCH(QString, condition);
         QFETCH(QVariant, expected);
-        const QVariant v = BuscaValorCampo(QStringLiteral("public.pessoa"), column, QStringLiteral("ID"), key, condition);
+        const QVariant v =
+            BuscaValorCampo(QStringLiteral("public.pessoa"), column, QStringLiteral("ID"), key, condition);
         QCOMPARE(v.isNull(), expected.isNull());
         if (!expected.isNull()) {
             QCOMPARE(v.metaType(), QMetaType(QMetaType::QString));

@@ -1,5 +1,6 @@
 // The base screens on real widgets: the tool strip's named parts, the Enter
-// rule, the exit shortcut, the hidden F9/F10 items and the flag helpers.
+// rule, Esc left alone, every way out through the exit step, the hidden
+// F9/F10 items and the flag helpers.
 
 #include "forms/C_Single_Form.h"
 
@@ -9,8 +10,10 @@
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <QtTest>
 
 using namespace rastro::forms;
@@ -52,6 +55,8 @@ public:
     QList<int> downs;
     int exits = 0;
     QChar replaceWith;      // when set, FormKeyPress types this instead of 'x'
+    bool staysOpen = false; // the exit step declines to close the screen
+    bool escExits = false;  // Esc presses the exit button, as the lot search does
 
     Screen()
     {
@@ -76,6 +81,7 @@ protected:
     {
         TCF_Single_Form7::FormKeyDown(Sender, Key, Shift);
         downs << Key;
+        if (escExits && Key == Qt::Key_Escape && B_Sair->isEnabled()) B_Sair->click();
     }
     void FormKeyPress(QObject *Sender, QChar &Key) override
     {
@@ -86,7 +92,7 @@ protected:
     void B_SairClick(QObject *Sender) override
     {
         ++exits;
-        TCF_Single_Form7::B_SairClick(Sender);
+        if (!staysOpen) TCF_Single_Form7::B_SairClick(Sender);
     }
 };
 
@@ -231,6 +237,108 @@ private slots:
         s.Sair1->trigger();
         QCOMPARE(s.exits, 1);
         QVERIFY(!s.isVisible());
+    }
+
+    void escapeClosesNothing_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<bool>("keyPreview");
+        QTest::newRow("in a field") << "e1" << true;
+        QTest::newRow("in a grid") << "grid" << true;
+        QTest::newRow("without key preview") << "e1" << false;
+    }
+    void escapeClosesNothing()
+    {
+        QFETCH(QString, focus);
+        QFETCH(bool, keyPreview);
+        Screen s;
+        s.KeyPreview = keyPreview;
+        showActive(s);
+        QSignalSpy rejected(&s, &QDialog::rejected);
+        auto *w = s.findChild<QWidget *>(focus);
+        w->setFocus();
+        QTest::keyClick(w, Qt::Key_Escape);
+        QVERIFY(s.isVisible());
+        QCOMPARE(rejected.count(), 0);
+        QCOMPARE(s.exits, 0);
+        // Enter is the only key the base handles: Esc passes untouched.
+        if (keyPreview) QCOMPARE(s.pressed, QList<QChar>{QChar(27)});
+    }
+
+    void escapeOnAScreenWithoutExitButton()
+    {
+        TCF_Global_Form7 s;
+        auto *edit = new QLineEdit(s.body());
+        s.resize(200, 120);
+        showActive(s);
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_Escape);
+        QVERIFY(s.isVisible());
+    }
+
+    void aDescendantMapsEscapeToItsExitButton_data()
+    {
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("exit enabled") << true;
+        QTest::newRow("exit disabled") << false;
+    }
+    void aDescendantMapsEscapeToItsExitButton()
+    {
+        QFETCH(bool, enabled);
+        Screen s;
+        s.escExits = true;
+        s.B_Sair->setEnabled(enabled);
+        showActive(s);
+        s.e1->setFocus();
+        QTest::keyClick(s.e1, Qt::Key_Escape);
+        QCOMPARE(s.exits, enabled ? 1 : 0);
+        QCOMPARE(s.isVisible(), !enabled);
+    }
+
+    // The window manager's close (title bar, Alt+F4) and close() from code
+    // leave through the screen's own exit step, never around it.
+    void aCloseRequestRunsTheExitStep_data()
+    {
+        QTest::addColumn<bool>("fromWindow");
+        QTest::addColumn<bool>("staysOpen");
+        QTest::newRow("window close") << true << false;
+        QTest::newRow("close()") << false << false;
+        QTest::newRow("window close, exit declines") << true << true;
+        QTest::newRow("close(), exit declines") << false << true;
+    }
+    void aCloseRequestRunsTheExitStep()
+    {
+        QFETCH(bool, fromWindow);
+        QFETCH(bool, staysOpen);
+        Screen s;
+        s.staysOpen = staysOpen;
+        showActive(s);
+        const bool closed = fromWindow ? s.windowHandle()->close() : s.close();
+        QCOMPARE(s.exits, 1);
+        QCOMPARE(closed, !staysOpen);
+        QCOMPARE(s.isVisible(), staysOpen);
+        // The next request goes through the exit step again.
+        s.staysOpen = false;
+        s.close();
+        QCOMPARE(s.exits, staysOpen ? 2 : 1);
+        QVERIFY(!s.isVisible());
+    }
+
+    void aModalScreenEndsOnlyThroughItsExit()
+    {
+        Screen s;
+        bool openAfterEsc = false;
+        QTimer::singleShot(0, &s, [&] {
+            QApplication::setActiveWindow(&s);
+            s.e1->setFocus();
+            QTest::keyClick(s.e1, Qt::Key_Escape);
+            openAfterEsc = s.isVisible();
+            s.windowHandle()->close();
+            if (s.isVisible()) s.reject();   // never hang on a failed check
+        });
+        QCOMPARE(s.exec(), int(QDialog::Rejected));
+        QVERIFY(openAfterEsc);
+        QCOMPARE(s.exits, 1);
     }
 
     void f9AndF10RunNothingAndReachTheScreen()

@@ -116,6 +116,29 @@ private slots:
         if (!returned.isNull()) QCOMPARE(result.toInt(), returned.toInt());
     }
 
+    // Restored from minimised: the focus and the typed text stay as the
+    // operator left them.
+    void restoredKeepsTheFocusAndTheText()
+    {
+        bool gridFocused = false, textSelected = true;
+        QString typed;
+        whileModal(d_.get(), [&] {
+            d_->Word_Search->setText(QStringLiteral("mar"));
+            d_->Word_Search->deselect();
+            d_->DBGrid1->setFocus();
+            d_->showMinimized();
+            d_->showNormal();
+            QApplication::setActiveWindow(d_.get());
+            gridFocused = d_->focusWidget() == d_->DBGrid1;
+            textSelected = d_->Word_Search->hasSelectedText();
+            typed = d_->Word_Search->text();
+        });
+        d_->Open(kSql, 1, 2, 1, pgWordSearch, QString());
+        QVERIFY(gridFocused);
+        QVERIFY(!textSelected);
+        QCOMPARE(typed, QStringLiteral("mar"));
+    }
+
     void searchAfterTitleClickKeepsTheOrderAndTheReverse()
     {
         QString filtered, sortedFiltered, searchedSorted;

@@ -105,6 +105,28 @@ private slots:
         QCOMPARE(messages_->texts, QStringList());
     }
 
+    // Restored from minimised: no new search, the ticks stay.
+    void restoredKeepsTheTicks()
+    {
+        QString before, after;
+        whileModal(d_.get(), [&] {
+            tick(3);
+            tick(1);
+            before = ticks();
+            d_->showMinimized();
+            d_->showNormal();
+            after = ticks();
+            d_->B_OK->click();
+        });
+        d_->parametrosPesquisa.Sql = kTicks;
+        d_->parametrosPesquisa.utilizaMultiplasSelecao = true;
+        const std::optional<QStringList> chosen = d_->Open();
+        QCOMPARE(before, QStringLiteral("0,1,0,1,0"));
+        QCOMPARE(after, before);
+        QVERIFY(chosen.has_value());
+        QCOMPARE(*chosen, (QStringList{"2", "4"}));
+    }
+
     void aSearchLeavingOneRowReturnsItWhateverItsTick()
     {
         whileModal(d_.get(), [&] {

@@ -7,12 +7,17 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QToolButton>
+#include <QWindow>
 #include <QtTest>
 
 #include <dlfcn.h>
+
+#include <functional>
 
 namespace {
 struct Seen {
@@ -40,6 +45,21 @@ void closeNextModal(Seen *seen)
 }
 
 const QString kStation = QStringLiteral("Ponto de Controle da Rastreabilidade #1");
+
+// Runs steps on the station once it is up modally; rejects it afterwards if
+// the steps left it open, so a failed check never hangs the call.
+void whileStationModal(std::function<void(QDialog *)> steps)
+{
+    QTimer::singleShot(20, [steps] {
+        auto *station = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!station || station->windowTitle() != kStation) {
+            whileStationModal(steps);
+            return;
+        }
+        steps(station);
+        if (station->isVisible()) station->reject();
+    });
+}
 } // namespace
 
 class TestExports : public QObject {
@@ -51,6 +71,16 @@ private:
     decltype(&SetEmpresa) setEmpresa_ = nullptr;
     decltype(&Ex_F_PontoControleRastreabilidade1) station_ = nullptr;
     decltype(&LibExit) libExit_ = nullptr;
+    // The non-modal station screens the calls left open.
+    QList<QPointer<QWidget>> nonModal_;
+
+    static QList<QWidget *> visibleStations()
+    {
+        QList<QWidget *> out;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->windowTitle() == kStation && w->isVisible()) out << w;
+        return out;
+    }
 
     QByteArray params(const QString &password)
     {
@@ -157,22 +187,73 @@ private slots:
         for (QWidget *w : QApplication::topLevelWidgets()) QVERIFY(w->windowTitle() != kStation);
     }
 
+    // Esc is no way out of the station; the exit button and a close request
+    // of the window are, and end the modal call.
+    void modalStationLeftOnlyThroughItsExit_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("exit button") << "button";
+        QTest::newRow("window close") << "window";
+        QTest::newRow("close()") << "close";
+    }
+    void modalStationLeftOnlyThroughItsExit()
+    {
+        QFETCH(QString, how);
+        bool openAfterEsc = false, closed = false;
+        whileStationModal([&](QDialog *station) {
+            QTest::keyClick(station, Qt::Key_Escape);
+            openAfterEsc = station->isVisible();
+            if (how == QLatin1String("button")) {
+                auto *exit = station->findChild<QToolButton *>(QStringLiteral("B_Sair"));
+                QVERIFY(exit);
+                exit->click();
+            } else if (how == QLatin1String("window")) {
+                station->windowHandle()->close();
+            } else {
+                station->close();
+            }
+            closed = !station->isVisible();
+        });
+        waitForFreshSecond();
+        station_(nullptr, 1);
+        QVERIFY(openAfterEsc);
+        QVERIFY(closed);
+    }
+
     void nonModalStationIgnoresTheClock()
     {
         shiftServerClock(QStringLiteral("10 hours"));
         station_(nullptr, 0);
         shiftServerClock(QStringLiteral("0"));
-        QWidget *shown = nullptr;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->windowTitle() == kStation && w->isVisible()) shown = w;
-        QVERIFY(shown);
+        const QList<QWidget *> shown = visibleStations();
+        QCOMPARE(shown.size(), 1);
         QVERIFY(!QApplication::activeModalWidget());
+        nonModal_ << shown.first();
+    }
+
+    // Each non-modal call leaves its own screen open; a modal call in
+    // between destroys only its own.
+    void nonModalScreensLiveOnUntilLibExit()
+    {
+        station_(nullptr, 0);
+        Seen seen;
+        closeNextModal(&seen);
+        waitForFreshSecond();
+        station_(nullptr, 1);
+        QCOMPARE(seen.title, kStation);
+        const QList<QWidget *> shown = visibleStations();
+        QCOMPARE(shown.size(), 2);
+        QVERIFY(shown.contains(nonModal_.first().data()));
+        for (QWidget *w : shown)
+            if (w != nonModal_.first()) nonModal_ << w;
     }
 
     void libExitThenUnload()
     {
+        QCOMPARE(nonModal_.size(), 2);
         libExit_();
         // The module's application object and screens are gone with it.
+        for (const QPointer<QWidget> &screen : nonModal_) QVERIFY2(!screen, "a screen outlived LibExit");
         QVERIFY(!QCoreApplication::instance());
         QSqlDatabase::removeDatabase(QStringLiteral("fixture"));
         QCOMPARE(dlclose(module_), 0);

@@ -21,6 +21,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QWindow>
 #include <QtTest>
 
 using namespace rastro;
@@ -353,26 +354,62 @@ private slots:
         QCOMPARE(log().size(), logged);
     }
 
+    // Every way out runs the exit step that empties key 99; Esc is none.
     void exitEmptiesKey99_data()
     {
-        QTest::addColumn<bool>("atalho");
-        QTest::newRow("exit button") << false;
-        QTest::newRow("Ctrl+F4") << true;
+        QTest::addColumn<QString>("saida");
+        QTest::addColumn<bool>("fecha");
+        QTest::newRow("exit button") << "button" << true;
+        QTest::newRow("Ctrl+F4") << "Ctrl+F4" << true;
+        QTest::newRow("window close") << "window" << true;
+        QTest::newRow("Esc does not close") << "Esc" << false;
     }
     void exitEmptiesKey99()
     {
-        QFETCH(bool, atalho);
+        QFETCH(QString, saida);
+        QFETCH(bool, fecha);
         auto d = abre(94);
         QCOMPARE(chave(99), QList<int>({94}));
-        if (atalho) {
-            QApplication::setActiveWindow(d.get());
-            QVERIFY(QTest::qWaitForWindowActive(d.get()));
-            QTest::keyClick(d.get(), Qt::Key_F4, Qt::ControlModifier);
-        } else {
+        QApplication::setActiveWindow(d.get());
+        QVERIFY(QTest::qWaitForWindowActive(d.get()));
+        d->grdGRF->setFocus();
+        if (saida == QLatin1String("Ctrl+F4"))
+            QTest::keyClick(d->grdGRF, Qt::Key_F4, Qt::ControlModifier);
+        else if (saida == QLatin1String("Esc"))
+            QTest::keyClick(d->grdGRF, Qt::Key_Escape);
+        else if (saida == QLatin1String("window"))
+            d->windowHandle()->close();
+        else
             d->B_Sair->click();
-        }
-        QVERIFY(!d->isVisible());
-        QCOMPARE(chave(99), QList<int>());
+        QCOMPARE(d->isVisible(), !fecha);
+        QCOMPARE(chave(99), fecha ? QList<int>() : QList<int>({94}));
+    }
+
+    // A dialog restored from minimised is the one the operator left: ticks
+    // and page as they were, nothing read again.
+    void restoredKeepsTheOperatorsWork()
+    {
+        auto d = abre(94);
+        tick(*d, {1, 3});
+        d->PageControl1->setCurrentWidget(d->tabLayoutsUtilizados);
+        d->showMinimized();
+        QVERIFY(d->isMinimized());
+        d->showNormal();
+        QVERIFY(!d->isMinimized());
+        QCOMPARE(ticks(*d), QList<int>({1, 3}));
+        QCOMPARE(d->PageControl1->currentWidget(), d->tabLayoutsUtilizados);
+    }
+
+    void portDialogRestoredKeepsTheTypedPort()
+    {
+        QVERIFY(writeFile(portIni(), "[PORTA] LPT1"));
+        TF_PortaImpressao7 porta;
+        porta.show();
+        QCOMPARE(porta.ComboBox1->currentText(), QStringLiteral("LPT1"));
+        porta.ComboBox1->setEditText(QStringLiteral("COM2"));
+        porta.showMinimized();
+        porta.showNormal();
+        QCOMPARE(porta.ComboBox1->currentText(), QStringLiteral("COM2"));
     }
 
     void noPackagesDisablesSending()

@@ -78,7 +78,10 @@ private slots:
             auto *f = qobject_cast<TF_Impressora *>(d);
             QVERIFY(f);
             shown = f->cbPortaImpressao->currentText();
-            focused = f->cbPortaImpressao->hasFocus();
+            // The catcher may see the dialog before the window system has
+            // activated it; the focus (and Ctrl+F4, a shortcut of the active
+            // window) follow the activation.
+            focused = QTest::qWaitFor([&] { return f->cbPortaImpressao->hasFocus(); }, 5000);
             if (acao.startsWith(u"ok:")) {
                 f->cbPortaImpressao->setCurrentText(acao.mid(3));
                 f->btnOk->click();
