@@ -105,12 +105,7 @@ void TF_PontoControleRastreabilidade1::ProcessaCodigoLido(const QString &codigo)
         break;
     }
     }
-    // The reading's own message keeps its colour: a refusal stays red.
-    const QColor cor = ui->lblMensagem->palette().color(QPalette::WindowText);
     ResetaTela();
-    QPalette p = ui->lblMensagem->palette();
-    p.setColor(QPalette::WindowText, cor);
-    ui->lblMensagem->setPalette(p);
     PintaAnomalias();
     HabilitaConfirma();
 }

@@ -99,7 +99,9 @@ void TF_PontoControleRastreabilidade1::ResetaTela()
     ui->pnlEdtIdentificadorRFID->setEnabled(false);
     ui->pnlAguardandoBrinco->hide();
 
-    corDaFonte(ui->lblMensagem, Qt::white);
+    // A message on the line keeps its colour until another replaces it: a
+    // refusal stays red through the steps that follow it.
+    if (ui->lblMensagem->text().isEmpty()) corDaFonte(ui->lblMensagem, Qt::white);
 
     ui->pnlCracha->setEnabled(Parametros.pontoLeituraCracha == 1);
     ui->pnlAvisoPontoCracha->setVisible(Parametros.pontoLeituraCracha == 2);
@@ -218,6 +220,7 @@ void TF_PontoControleRastreabilidade1::MensagemTecnica(const QString &texto, int
 void TF_PontoControleRastreabilidade1::LimpaMensagens()
 {
     ui->lblMensagem->clear();
+    corDaFonte(ui->lblMensagem, Qt::white);
     ui->lblMensagemTecnica->clear();
 }
 
