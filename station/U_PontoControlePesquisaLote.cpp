@@ -18,7 +18,7 @@ TF_PontoControlePesquisaLote::TF_PontoControlePesquisaLote(QWidget *parent) : fo
     setObjectName(QStringLiteral("F_PontoControlePesquisaLote"));
     setWindowTitle(QStringLiteral("Pesquisa Lote"));
     B_Sair->setText(QStringLiteral("<F11> &Cancela"));
-    B_Sair->setFixedWidth(95);
+    B_Sair->setFixedWidth(qMax(100, B_Sair->sizeHint().width() + 8));
     Panel_Separator_1->move(B_Sair->geometry().right() + 1, 2);
 
     modelo_ = new forms::TDataSetColumnsModel(
@@ -58,7 +58,7 @@ TF_PontoControlePesquisaLote::TF_PontoControlePesquisaLote(QWidget *parent) : fo
 
     connect(B_Ok, &QPushButton::clicked, this, [this] { B_OkClick(); });
     connect(gridLotes, &QTableView::doubleClicked, this, [this] { gridLotesDblClick(); });
-    resize(1000, 420);
+    resize(1260, 460);
 }
 
 TF_PontoControlePesquisaLote::~TF_PontoControlePesquisaLote() = default;
@@ -70,6 +70,7 @@ void TF_PontoControlePesquisaLote::abre(double empresa, const QDate &dataAbate)
     q.bind(QStringLiteral("DATA_ABATE"), dataAbate.startOfDay(), db::ParamType::Date);
     q.open();
     modelo_->carrega(q);
+    gridLotes->resizeColumnsToContents();
     if (modelo_->rowCount() > 0) gridLotes->selectRow(0);
     gridLotes->setFocus();
 }

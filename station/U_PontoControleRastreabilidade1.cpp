@@ -117,6 +117,8 @@ void TF_PontoControleRastreabilidade1::montaBarraFerramentas()
     B_Sair->setProperty("Tag", 0);
     for (const Botao &b : botoes) {
         b.botao = AddToolButton(QString::fromLatin1(b.nome), QString::fromUtf8(b.legenda), QString::fromUtf8(b.dica));
+        // Wide enough for its caption.
+        b.botao->setFixedWidth(qMax(b.botao->width(), b.botao->fontMetrics().horizontalAdvance(b.botao->text()) + 14));
         b.botao->setProperty("Tag", b.tag);
         const auto acao = b.acao;
         connect(b.botao, &QToolButton::clicked, this, [this, acao] { Executa([this, acao] { (this->*acao)(); }); });

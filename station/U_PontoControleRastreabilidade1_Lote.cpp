@@ -236,6 +236,7 @@ void TF_PontoControleRastreabilidade1::AtualizaSequenciasGeradas()
     q.bind(QStringLiteral("data_abate"), dataAbate(), db::ParamType::Date);
     q.open();
     modeloSequencias_->carrega(q);
+    ui->gridSequenciaGerada->resizeColumnsToContents();
 }
 
 void TF_PontoControleRastreabilidade1::PassoLote()

@@ -81,6 +81,7 @@ void TF_PontoControleRastreabilidade1::FormShow()
     } catch (const std::exception &e) {
         qWarning("station: age legend: %s", e.what());
     }
+    ui->mmLegendaIdade->moveCursor(QTextCursor::Start);
 
     operacaoTela.atalhoAcionado = atNenhum;
     AcionaAtalho();
@@ -124,7 +125,8 @@ void TF_PontoControleRastreabilidade1::CarregaParametros()
                          &p.tolerancia_mes, &p.utiliza_tolerancia_descl_idade, &p.layout_etiqueta_ativo,
                          &p.ponto_desclass_cronologia, &p.novo_layout, &p.NaoAlteraClassifPontoAnt})
         *m = {};
-    p.portaImpressora = QStringLiteral("TSPRN");
+    // "TSPRN" unless the workstation's settings name another label port.
+    p.portaImpressora = data::Global_Library->settings().stationLabelPort();
     p.buscaSequenciaRastreabilidade = TVariante::deVariant(data::ValorConfiguracao(QStringLiteral("BUSCAR_SEQ_RASTREABILIDADE")));
     p.tipo_sequencia_abate = TVariante::deVariant(data::ValorConfiguracao(QStringLiteral("TIPO_SEQUENCIA_ABATE")));
 

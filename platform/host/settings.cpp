@@ -64,6 +64,8 @@ ModuleSettings ModuleSettings::loadFrom(const QString &path)
     s.ecotraceCaFile_ = ini.value(QStringLiteral("ecotrace/ca_file")).toString().trimmed();
     s.serialPorts_ = readMap(ini, QStringLiteral("serial_ports"));
     s.printerPorts_ = readMap(ini, QStringLiteral("printer_ports"));
+    const QString labelPort = ini.value(QStringLiteral("station/label_port")).toString().trimmed();
+    if (!labelPort.isEmpty()) s.stationLabelPort_ = labelPort;
     bool ok = false;
     const qint64 timeout = ini.value(QStringLiteral("printer/write_timeout_ms")).toString().trimmed().toLongLong(&ok);
     if (ok && timeout > 0) s.printerWriteTimeout_ = std::chrono::milliseconds(timeout);

@@ -9,6 +9,8 @@
 //   LPT1=/dev/usb/lp0
 //   [printer]
 //   write_timeout_ms=5000            ; a printer port taking no bytes this long fails
+//   [station]
+//   label_port=TSPRN                 ; the station's label port when it opens
 //   [serial_ports]                   ; port name -> device
 //   COM1=/dev/ttyUSB0
 //   [sound]
@@ -51,6 +53,9 @@ public:
     // How long a printer device may take no bytes before a write to it
     // fails (5 s; a value that is not a positive number leaves that).
     std::chrono::milliseconds printerWriteTimeout() const { return printerWriteTimeout_; }
+    // The port the station prints its labels to until the operator chooses
+    // another ("TSPRN", the system printer, unless set).
+    QString stationLabelPort() const { return stationLabelPort_; }
 
     // From RASTRO_ROLE_PASSWORD, else from the role password file, which
     // only its owner may read. Throws SettingsError with a clear message
@@ -66,6 +71,7 @@ private:
     QHash<QString, QString> serialPorts_;   // upper-case name -> device
     QHash<QString, QString> printerPorts_;
     std::chrono::milliseconds printerWriteTimeout_{5000};
+    QString stationLabelPort_ = QStringLiteral("TSPRN");
 };
 
 } // namespace rastro::host
