@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QFile>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -71,6 +72,18 @@ TF_PontoControleRastreabilidade1::TF_PontoControleRastreabilidade1(QWidget *pare
             [this](const QString &p) { Agenda([this, p] { ComDataPacketRFIDPacket(p); }); });
 
     ligaEventos();
+
+    if (data::Global_Library) {
+        const QString arquivo = data::Global_Library->settings().stationMessageLog();
+        if (!arquivo.isEmpty()) {
+            registroMensagens_ = std::make_unique<QFile>(arquivo);
+            if (!registroMensagens_->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
+                qWarning("station: message log %s: %s", qPrintable(arquivo),
+                         qPrintable(registroMensagens_->errorString()));
+                registroMensagens_.reset();
+            }
+        }
+    }
 
     // FormCreate.
     vDIAOld.clear();

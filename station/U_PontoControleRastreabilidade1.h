@@ -39,6 +39,8 @@
 #include <memory>
 #include <optional>
 
+class QFile;
+class QLabel;
 class QTimer;
 class QToolButton;
 
@@ -117,6 +119,7 @@ public:
     // The technical line, white, at the given size in points.
     void MensagemTecnica(const QString &texto, int tamanhoPontos);
     void LimpaMensagens();
+    void LimpaMensagemTecnica();
     // The message of an operation that failed, as the technical line shows it.
     void MostraErro(const QString &mensagem);
 
@@ -259,6 +262,10 @@ private:
     std::unique_ptr<db::Query> Q_SegundaVia;
     std::unique_ptr<db::Query> Q_Correlacionamento;
     std::unique_ptr<forms::TDataSetColumnsModel> modeloSequencias_;
+    // The message lines as they change, when the settings name a file
+    // ([station] message_log): for replays and audits of a day.
+    std::unique_ptr<QFile> registroMensagens_;
+    void registraMensagem(const QString &linha, const QLabel *label);
     bool mostrado_ = false;
     bool fechado_ = false;
 };

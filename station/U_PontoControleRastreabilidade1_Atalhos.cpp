@@ -81,7 +81,7 @@ void TF_PontoControleRastreabilidade1::AcionaAtalho()
         db::Query q(data::DBXConnection(), QString::fromUtf8(tipificacao ? sql::Q_Tipificacao : sql::Q_Qualidade));
         q.open();
         lista->loadFrom(q);
-        ui->lblMensagemTecnica->clear();
+        LimpaMensagemTecnica();
         ativa(tipificacao ? ui->pnlEdtTipificacao : ui->pnlEdtQualidade, lista);
         if (tipificacao)
             ConfirmaTipificacao();
@@ -186,7 +186,7 @@ void TF_PontoControleRastreabilidade1::AcionaAtalho()
             voltaAoBrinco();
         } else {
             CarregaGeneros();
-            ui->lblMensagemTecnica->clear();
+            LimpaMensagemTecnica();
             ativa(ui->pnlEdtGenero, ui->DBLkGenero);
             ConfirmaGenero();
         }

@@ -9,6 +9,8 @@
 #include "ui_U_PontoControleRastreabilidade1.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -206,6 +208,7 @@ void TF_PontoControleRastreabilidade1::Mensagem(const QString &texto, Cor cor)
 {
     if (cor != Cor::Atual) corDaFonte(ui->lblMensagem, cor == Cor::Vermelho ? QColor(Qt::red) : QColor(Qt::white));
     ui->lblMensagem->setText(texto);
+    registraMensagem(QStringLiteral("M"), ui->lblMensagem);
 }
 
 void TF_PontoControleRastreabilidade1::MensagemTecnica(const QString &texto, int tamanhoPontos)
@@ -215,13 +218,40 @@ void TF_PontoControleRastreabilidade1::MensagemTecnica(const QString &texto, int
     ui->lblMensagemTecnica->setFont(f);
     corDaFonte(ui->lblMensagemTecnica, Qt::white);
     ui->lblMensagemTecnica->setText(texto);
+    registraMensagem(QStringLiteral("T"), ui->lblMensagemTecnica);
+}
+
+void TF_PontoControleRastreabilidade1::LimpaMensagemTecnica()
+{
+    if (ui->lblMensagemTecnica->text().isEmpty()) return;
+    ui->lblMensagemTecnica->clear();
+    registraMensagem(QStringLiteral("T"), ui->lblMensagemTecnica);
 }
 
 void TF_PontoControleRastreabilidade1::LimpaMensagens()
 {
-    ui->lblMensagem->clear();
+    if (!ui->lblMensagem->text().isEmpty()) {
+        ui->lblMensagem->clear();
+        registraMensagem(QStringLiteral("M"), ui->lblMensagem);
+    }
     corDaFonte(ui->lblMensagem, Qt::white);
-    ui->lblMensagemTecnica->clear();
+    LimpaMensagemTecnica();
+}
+
+void TF_PontoControleRastreabilidade1::registraMensagem(const QString &linha, const QLabel *label)
+{
+    if (!registroMensagens_) return;
+    // One line per change: time, line (M main, T technical), colour, text.
+    QString texto = label->text();
+    texto.replace(QLatin1Char('\n'), QLatin1String(" / "));
+    const QString cor = label->palette().color(QPalette::WindowText) == Qt::red ? QStringLiteral("red")
+                                                                                : QStringLiteral("white");
+    const QByteArray entrada = (QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")) +
+                                QLatin1Char('\t') + linha + QLatin1Char('\t') + cor + QLatin1Char('\t') + texto +
+                                QLatin1Char('\n'))
+                                   .toUtf8();
+    registroMensagens_->write(entrada);
+    registroMensagens_->flush();
 }
 
 void TF_PontoControleRastreabilidade1::MostraErro(const QString &mensagem)

@@ -66,6 +66,7 @@ ModuleSettings ModuleSettings::loadFrom(const QString &path)
     s.printerPorts_ = readMap(ini, QStringLiteral("printer_ports"));
     const QString labelPort = ini.value(QStringLiteral("station/label_port")).toString().trimmed();
     if (!labelPort.isEmpty()) s.stationLabelPort_ = labelPort;
+    s.stationMessageLog_ = ini.value(QStringLiteral("station/message_log")).toString().trimmed();
     bool ok = false;
     const qint64 timeout = ini.value(QStringLiteral("printer/write_timeout_ms")).toString().trimmed().toLongLong(&ok);
     if (ok && timeout > 0) s.printerWriteTimeout_ = std::chrono::milliseconds(timeout);

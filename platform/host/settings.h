@@ -11,6 +11,7 @@
 //   write_timeout_ms=5000            ; a printer port taking no bytes this long fails
 //   [station]
 //   label_port=TSPRN                 ; the station's label port when it opens
+//   message_log=/var/log/rastro/mensagens.log  ; every change of the message lines
 //   [serial_ports]                   ; port name -> device
 //   COM1=/dev/ttyUSB0
 //   [sound]
@@ -56,6 +57,9 @@ public:
     // The port the station prints its labels to until the operator chooses
     // another ("TSPRN", the system printer, unless set).
     QString stationLabelPort() const { return stationLabelPort_; }
+    // A file the station appends each change of its message lines to; none
+    // when empty.
+    QString stationMessageLog() const { return stationMessageLog_; }
 
     // From RASTRO_ROLE_PASSWORD, else from the role password file, which
     // only its owner may read. Throws SettingsError with a clear message
@@ -72,6 +76,7 @@ private:
     QHash<QString, QString> printerPorts_;
     std::chrono::milliseconds printerWriteTimeout_{5000};
     QString stationLabelPort_ = QStringLiteral("TSPRN");
+    QString stationMessageLog_;
 };
 
 } // namespace rastro::host

@@ -7,7 +7,9 @@
 #include "platform/serial/serial_port.h"
 #include "tests/station/station_fixture.h"
 
+#include <QFile>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -47,6 +49,7 @@ private slots:
     void tagRFIDRecusadaLimpaEm2s();
     void erroDoBancoNaLinhaTecnica();
     void falhaDosParametrosEncerraAExibicao();
+    void registroDasMensagens();
 };
 
 void TstStationTela::semParametros()
@@ -249,6 +252,26 @@ void TstStationTela::falhaDosParametrosEncerraAExibicao()
     QVERIFY2(f.tecnica().contains(QStringLiteral("parametros")), qPrintable(f.tecnica()));
     QCOMPARE(f.texto("lblDescricaoLote"), QStringLiteral("?"));
     QVERIFY(!t.operacaoTela.selecionouLoteAbate);
+}
+
+void TstStationTela::registroDasMensagens()
+{
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("mensagens.log"));
+    OpcoesEstacao o = planta(2);
+    o.iniExtra = QStringLiteral("[station]\nmessage_log=%1\n").arg(arquivo);
+    EstacaoFixture f(o);
+    f.tecla(Qt::Key_F4);
+    f.tela().MostraErro(QStringLiteral("uma falha\nem duas linhas"));
+    QFile log(arquivo);
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QStringList linhas = QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY(linhas.size() >= 2);
+    const QStringList aviso = linhas.at(linhas.size() - 2).split(QLatin1Char('\t'));
+    QCOMPARE(aviso.mid(1), (QStringList{"M", "white", "É necessário LER O BRINCO antes!"}));
+    const QStringList erro = linhas.last().split(QLatin1Char('\t'));
+    QCOMPARE(erro.mid(1), (QStringList{"T", "white", "Mensagem Técnica: uma falha / em duas linhas"}));
+    QVERIFY(QDateTime::fromString(aviso.first(), QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")).isValid());
 }
 
 QTEST_MAIN(TstStationTela)
