@@ -22,6 +22,7 @@ void PacketFramer::clear()
     scan_ = 0;
     inPacket_ = false;
     cut_ = false;
+    undecided_ = false;
 }
 
 qsizetype PacketFramer::framingTail() const
@@ -31,7 +32,7 @@ qsizetype PacketFramer::framingTail() const
 
 bool PacketFramer::waitsForIdle() const
 {
-    return stop_.isEmpty() && inPacket_ && !cut_ && !buf_.isEmpty();
+    return (stop_.isEmpty() && inPacket_ && !cut_ && !buf_.isEmpty()) || undecided_;
 }
 
 QList<QByteArray> PacketFramer::feed(const QByteArray &bytes, qint64 atMs)
@@ -40,12 +41,25 @@ QList<QByteArray> PacketFramer::feed(const QByteArray &bytes, qint64 atMs)
     if (heard_ && atMs - lastAt_ > quietMs_) out = quiet();
     heard_ = true;
     lastAt_ = atMs;
+    buf_ += bytes;
+    frame(out, false);
+    return out;
+}
 
+bool PacketFramer::mayBegin(const QByteArray &framing, qsizetype before) const
+{
+    for (qsizetype p = qMax(scan_, buf_.size() - framing.size() + 1); p < before && p < buf_.size(); ++p)
+        if (framing.startsWith(QByteArrayView(buf_).sliced(p))) return true;
+    return false;
+}
+
+void PacketFramer::frame(QList<QByteArray> &out, bool ended)
+{
     auto deliver = [&](qsizetype from, qsizetype to) {
         if (!cut_ && to > from && to - from <= kMaxReading) out << buf_.mid(from, to - from);
         cut_ = false;
     };
-    buf_ += bytes;
+    undecided_ = false;
     qsizetype pos = 0;   // where the pending reading (or the noise) begins
     for (;;) {
         if (!inPacket_) {
@@ -72,7 +86,16 @@ QList<QByteArray> PacketFramer::feed(const QByteArray &bytes, qint64 atMs)
             scan_ = qMax(scan_, buf_.size() - framingTail());
             break;
         }
-        if (restart >= 0 && (end < 0 || restart < end)) {
+        const bool restartFirst = restart >= 0 && (end < 0 || restart < end);
+        // When one framing string holds the other, one still arriving may
+        // begin before the one found (a stop at the same byte as a start
+        // wins): wait for the bytes that tell, unless none will come.
+        if (!ended && !start_.isEmpty() && !stop_.isEmpty()
+            && (restartFirst ? mayBegin(stop_, restart + 1) : mayBegin(start_, end))) {
+            undecided_ = !restartFirst;
+            break;
+        }
+        if (restartFirst) {
             if (stop_.isEmpty()) {
                 // Start only: the next start ends the reading.
                 deliver(pos, restart);
@@ -99,12 +122,13 @@ QList<QByteArray> PacketFramer::feed(const QByteArray &bytes, qint64 atMs)
     }
     buf_.remove(0, pos);
     scan_ = inPacket_ ? scan_ - pos : 0;
-    return out;
 }
 
 QList<QByteArray> PacketFramer::quiet()
 {
     QList<QByteArray> out;
+    // No byte will complete a framing string: what waited on one is decided.
+    if (inPacket_ && !start_.isEmpty() && !stop_.isEmpty()) frame(out, true);
     if (waitsForIdle() && buf_.size() <= kMaxReading) out << buf_;
     clear();
     return out;

@@ -59,6 +59,12 @@ private:
     // Bytes kept after a cut reading, so a framing string split between
     // two pieces is still seen.
     qsizetype framingTail() const;
+    // Frames what buf_ holds; ended: no byte follows, so a framing string
+    // that has only begun never completes.
+    void frame(QList<QByteArray> &out, bool ended);
+    // framing may begin at or after scan_ and before `before` and end past
+    // the bytes held.
+    bool mayBegin(const QByteArray &framing, qsizetype before) const;
 
     QByteArray start_;
     QByteArray stop_;
@@ -69,6 +75,7 @@ private:
     qsizetype scan_ = 0;
     bool inPacket_ = false;
     bool cut_ = false;   // the pending reading outgrew kMaxReading
+    bool undecided_ = false;   // a complete reading waits on a start string that has only begun
     bool heard_ = false;
     qint64 lastAt_ = 0;
 };

@@ -164,6 +164,53 @@ private slots:
         QCOMPARE(got, expected);
     }
 
+    // Framing strings that hold one another: the readings are those of the
+    // bytes taken whole, however they arrive; where a start and a stop begin
+    // at the same byte, the stop counts.
+    void overlappingFramingStrings_data()
+    {
+        QTest::addColumn<QByteArray>("start");
+        QTest::addColumn<QByteArray>("stop");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<Readings>("expected");
+        QTest::newRow("the stop begins with the start") << QByteArray("<") << QByteArray("<E>")
+                                                        << QByteArray("<12<E><34<E>") << Readings{"12", "34"};
+        QTest::newRow("the start inside the stop") << QByteArray("S") << QByteArray("<S>")
+                                                   << QByteArray("S12<S>") << Readings{"12"};
+        QTest::newRow("the stop inside the start") << QByteArray("<S>") << QByteArray("S")
+                                                   << QByteArray("<S>12<S>34S") << Readings{"34"};
+        QTest::newRow("the stop inside a start that never completes")
+            << QByteArray("<S>") << QByteArray("S") << QByteArray("<S>12<S") << Readings{"12<"};
+    }
+    void overlappingFramingStrings()
+    {
+        QFETCH(QByteArray, start);
+        QFETCH(QByteArray, stop);
+        QFETCH(QByteArray, bytes);
+        QFETCH(Readings, expected);
+        for (qsizetype size : {bytes.size(), qsizetype(1), qsizetype(2)}) {
+            Chunks chunks;
+            for (qsizetype at = 0; at < bytes.size(); at += size) chunks << bytes.mid(at, size);
+            QCOMPARE(frame(start, stop, together(chunks)), expected);
+        }
+    }
+
+    // A reading whose end waits on whether a start string completes comes
+    // out when the line goes quiet.
+    void idleGapDecidesOverlappingFraming()
+    {
+        PacketReader reader;
+        reader.setStartString(QStringLiteral("<S>"));
+        reader.setStopString(QStringLiteral("S"));
+        reader.setIdleGapMs(30);
+        QSignalSpy spy(&reader, &PacketReader::packet);
+        for (char c : QByteArray("<S>12<S")) reader.feed(QByteArray(1, c));
+        QCOMPARE(spy.count(), 0);
+        QVERIFY(spy.wait(1000));
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy.first().first().toString(), QStringLiteral("12<"));
+    }
+
     void idleGapEndsUnframedBursts_data()
     {
         QTest::addColumn<QString>("start");
