@@ -312,9 +312,12 @@ void put(std::string &out, std::string_view text, bool space)
         return;
     if (!out.empty()) {
         const char a = out.back(), b = text.front();
-        // Never glue two names together or open a comment by accident.
+        // Never glue two names together, open a comment or make a bind
+        // parameter (a ':' before a name rewritten to start in ASCII) by accident.
         const bool glue = (wordish(a) && (wordish(b) || b == ':')) || (a == '-' && b == '-')
-                          || (a == '/' && b == '*') || (a == '*' && b == '/');
+                          || (a == '/' && b == '*') || (a == '*' && b == '/')
+                          || (a == ':' && (isAsciiAlpha(static_cast<unsigned char>(b))
+                                           || isDigit(static_cast<unsigned char>(b)) || b == '_'));
         if (space || glue)
             out += ' ';
     }

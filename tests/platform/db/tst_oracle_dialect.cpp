@@ -88,6 +88,8 @@ private slots:
     void moduleStatementsKeepTheirShape_data();
     void moduleStatementsKeepTheirShape();
     void mangledStatementsNeverCrash();
+    void rewritingAddsNoParameter_data();
+    void rewritingAddsNoParameter();
 };
 
 void TestOracleDialect::rewrites_data()
@@ -605,6 +607,31 @@ void TestOracleDialect::mangledStatementsNeverCrash()
     // Both outcomes occur, so the inputs do reach past the tokenizer.
     QVERIFY(translated > 0);
     QVERIFY(refused > 0);
+}
+
+// A ':' before a name the rewriting turns into plain ASCII (a sequence
+// whose schema starts with a non-ASCII letter) must not become a bind
+// parameter the caller never bound.
+void TestOracleDialect::rewritingAddsNoParameter_data()
+{
+    QTest::addColumn<QByteArray>("oracle");
+    QTest::newRow("NEXTVAL after ':'") << QByteArray("SELECT :\xc3\xa7S.SEQ_A.NEXTVAL FROM DUAL");
+    QTest::newRow("CURRVAL after ':', beside a parameter")
+        << QByteArray("INSERT INTO T (A, B) VALUES (:\xc3\xa7S.SEQ_A.CURRVAL, :B)");
+}
+
+void TestOracleDialect::rewritingAddsNoParameter()
+{
+    QFETCH(QByteArray, oracle);
+    static const QRegularExpression parameter(QStringLiteral(":[A-Za-z0-9_]+"));
+    const auto parameters = [](const QString &sql) {
+        QStringList found;
+        for (const QRegularExpressionMatch &m : parameter.globalMatch(withoutStrings(sql))) found << m.captured();
+        return found;
+    };
+    const QString sql = QString::fromStdString(translateOracleToPostgres(oracle.toStdString()).sql);
+    QVERIFY2(sql.contains(QStringLiteral("nextval")) || sql.contains(QStringLiteral("currval")), qPrintable(sql));
+    QCOMPARE(parameters(sql), parameters(QString::fromUtf8(oracle)));
 }
 
 QTEST_APPLESS_MAIN(TestOracleDialect)
