@@ -102,8 +102,9 @@ void checkBuiltValue(FuzzedDataProvider &in)
     int budget = 64;
     Value v = consumeValue(in, 0, budget);
     // Deep nesting is refused while building, never while writing.
-    // Mostly a level or two; now and then up to the limit and one past it.
-    const int pick = in.ConsumeIntegralInRange(0, 15);
+    // Mostly a level or two; now and then up to the limit and one past it
+    // (rarely: writing 512 levels under the sanitizers costs a hundred runs).
+    const int pick = in.ConsumeIntegralInRange(0, 63);
     const int wraps = pick == 0 ? kMaxDepth + 1 - v.depth() : pick % 3;
     for (int k = 0; k < wraps; ++k) {
         const bool tooDeep = v.depth() + 1 > kMaxDepth;
