@@ -75,6 +75,7 @@ void Connection::open(const QString &databaseName, const QString &user, const QS
     }
     dialect_ = detectDialect();
     statements_.clear();
+    ++generation_;
     registry().insert(qtName_, this);
     if (dialect_ == Dialect::PostgreSQL) {
         // orafce's functions must win over PostgreSQL's own, and the
@@ -129,11 +130,19 @@ void Connection::startTransaction()
     QSqlDatabase db = database();
     if (!db.transaction()) fail(QStringLiteral("Could not start a transaction"), db.lastError());
     inTransaction_ = true;
+    failedInTransaction_ = false;
 }
 
 void Connection::commit()
 {
     QSqlDatabase db = database();
+    // Once the driver has lost its session it forgets the transaction and
+    // reports a commit of nothing as a success: a statement that failed in
+    // the transaction may have been that loss.
+    if (failedInTransaction_ && !isAlive()) {
+        leaveFailedTransaction();
+        throw DbError("Could not commit: the connection to the database was lost during the transaction");
+    }
     if (db.commit()) {
         inTransaction_ = false;
         return;
@@ -204,11 +213,33 @@ void Connection::execute(const QString &moduleSql)
     if (!st.positional.positions.isEmpty())
         throw DbError(QStringLiteral("Statement needs parameters: %1").arg(st.positional.names.join(u", ")).toStdString());
     QSqlQuery q(database());
+    aboutToRun(st.positional.sql);
     // Prepared, not run directly: run directly, a statement that does not
     // parse slips past psqlODBC's statement-level rollback and the server
     // aborts the whole transaction.
-    if (!q.prepare(st.positional.sql) || !q.exec()) fail(QStringLiteral("Statement failed"), q.lastError());
+    if (!q.prepare(st.positional.sql) || !q.exec()) {
+        statementFailed();
+        fail(QStringLiteral("Statement failed"), q.lastError());
+    }
     if (st.commitAfter && inTransaction_) commit();
+}
+
+void Connection::aboutToRun(const QString &driverSql)
+{
+    ++statementCount_;
+    if (observer_) observer_(driverSql);
+}
+
+void Connection::statementFailed()
+{
+    if (inTransaction_) failedInTransaction_ = true;
+}
+
+bool Connection::isAlive()
+{
+    if (!isOpen()) return false;
+    QSqlQuery q(database());
+    return q.exec(QStringLiteral("SELECT 1"));
 }
 
 Connection *Connection::registered(const QString &qtName)

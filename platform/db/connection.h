@@ -9,6 +9,7 @@
 #include <QSqlError>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -62,6 +63,24 @@ public:
     // Runs a statement without parameters or result rows; throws DbError.
     void execute(const QString &moduleSql);
 
+    // Counts each opening: a statement prepared on an earlier one is
+    // prepared again.
+    quint64 generation() const { return generation_; }
+    // Statements run on this connection (queries opened and executed), for
+    // benchmarks that count them.
+    quint64 statementCount() const { return statementCount_; }
+    // Called with each statement's driver text just before it runs: a seam
+    // for tests that fail a connection at a given statement.
+    using StatementObserver = std::function<void(const QString &driverSql)>;
+    void setStatementObserver(StatementObserver observer) { observer_ = std::move(observer); }
+    // What Query and execute call before a statement runs.
+    void aboutToRun(const QString &driverSql);
+    // What Query and execute call when a statement fails.
+    void statementFailed();
+    // True when a trivial statement still runs: after a failure, whether the
+    // session is still there.
+    bool isAlive();
+
     // The open connection registered under a Qt SQL connection name, or null.
     static Connection *registered(const QString &qtName);
 
@@ -76,6 +95,10 @@ private:
     QString driver_;
     Dialect dialect_ = Dialect::Unknown;
     bool inTransaction_ = false;
+    bool failedInTransaction_ = false;
+    quint64 generation_ = 0;
+    quint64 statementCount_ = 0;
+    StatementObserver observer_;
     QHash<QString, DriverStatement> statements_;
 };
 

@@ -139,7 +139,8 @@ void Query::run(bool wantRows)
 {
     close();
     const DriverStatement &st = statement();
-    if (!prepared_ || preparedText_ != st.positional.sql) {
+    // A statement prepared on an earlier opening of the connection is gone.
+    if (!prepared_ || preparedText_ != st.positional.sql || preparedGeneration_ != conn_.generation()) {
         prepared_.emplace(conn_.database());
         // Not forward-only: psqlODBC then prepares without the parameters'
         // types, and a parameter the server cannot type fails.
@@ -147,9 +148,11 @@ void Query::run(bool wantRows)
             const QString text = prepared_->lastError().databaseText().trimmed();
             const QString err = text.isEmpty() ? prepared_->lastError().text() : text;
             prepared_.reset();
+            conn_.statementFailed();
             throw DbError(err.toStdString());
         }
         preparedText_ = st.positional.sql;
+        preparedGeneration_ = conn_.generation();
         columnsKnown_ = false;
         positionParam_.clear();
         for (const QString &position : st.positional.positions) positionParam_ << paramIndex(position);
@@ -161,7 +164,9 @@ void Query::run(bool wantRows)
             throw DbError(QStringLiteral("No value for parameter '%1'").arg(st.positional.positions.at(i)).toStdString());
         q.bindValue(i, values_.at(param));
     }
+    conn_.aboutToRun(st.positional.sql);
     if (!q.exec()) {
+        conn_.statementFailed();
         const QString text = q.lastError().databaseText().trimmed();
         throw DbError((text.isEmpty() ? q.lastError().text() : text).toStdString());
     }

@@ -67,6 +67,7 @@ private:
     QString sql_;
     std::optional<QSqlQuery> prepared_;
     QString preparedText_;
+    quint64 preparedGeneration_ = 0;
     bool columnsKnown_ = false;           // of the prepared statement
     QStringList paramNames_;
     QList<QVariant> values_;              // by paramNames_ index; invalid = unbound

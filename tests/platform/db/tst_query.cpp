@@ -457,6 +457,33 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DbError, other.open());
     }
 
+    // The driver forgets a transaction whose session it lost and would
+    // report the commit of nothing as a success.
+    void commitAfterALostSessionFails()
+    {
+        Connection victim;
+        rastro::test::openTestDatabase(victim);
+        Query pid(victim, QStringLiteral("SELECT pg_backend_pid() P FROM dual"));
+        pid.open();
+        victim.startTransaction();
+        victim.execute(QStringLiteral("INSERT INTO items VALUES (7001, 'lost')"));
+        Query kill(conn_, QStringLiteral("SELECT pg_terminate_backend(:P) K FROM dual"));
+        kill.bind(QStringLiteral("P"), pid.value(QStringLiteral("P")).toInt(), ParamType::Integer);
+        kill.open();
+        QVERIFY(kill.value(QStringLiteral("K")).toBool());
+        QTest::qWait(200);
+        // A caller that swallows this error still must not see a commit.
+        QVERIFY_THROWS_EXCEPTION(DbError, victim.execute(QStringLiteral("INSERT INTO items VALUES (7002, 'lost')")));
+        try {
+            victim.commit();
+            QFAIL("a commit on a lost session must fail");
+        } catch (const DbError &e) {
+            QVERIFY2(QString::fromUtf8(e.what()).contains(QLatin1String("lost")), e.what());
+        }
+        QVERIFY(!victim.inTransaction());
+        QCOMPARE(countRows(QStringLiteral("items WHERE id IN (7001, 7002)")), 0);
+    }
+
     void failedConnectionGivesTheDriverText_data()
     {
         QTest::addColumn<QString>("database");
