@@ -90,6 +90,13 @@ void TGlobal_Library::SetEmpresa(double codigo_empresa)
     db::Query q(dbx_, QString::fromUtf8(sql::SQL_SetEmpresa));
     q.bind(QStringLiteral("empresa"), codigo_empresa, db::ParamType::Float);
     q.execute();
+    empresa_ = codigo_empresa;
+}
+
+void TGlobal_Library::reconecta()
+{
+    openConnection();
+    if (empresa_) SetEmpresa(*empresa_);
 }
 
 void TGlobal_Library::SaveLog(const QString &msg, const QString &Nome)

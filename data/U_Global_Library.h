@@ -38,6 +38,11 @@ public:
     void DBXConnectionAfterConnect();
     void SetEmpresa(double codigo_empresa);
 
+    // After the session was lost (the server ended it, the network dropped):
+    // opens DBXConnection again with the same parameters, its after-connect
+    // steps, and the company last set. Throws what opening throws.
+    void reconecta();
+
     // Appends msg to the day's log under "LogPDV/" beside the host program.
     void SaveLog(const QString &msg, const QString &Nome);
 
@@ -49,6 +54,7 @@ private:
     QString user_;
     QString password_;
     std::optional<QString> defaultCompany_;
+    std::optional<double> empresa_;   // the last SetEmpresa
 };
 
 // Created at library load, freed by LibExit.
