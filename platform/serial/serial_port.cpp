@@ -2,7 +2,9 @@
 
 #include "platform/serial/ini_file.h"
 
+#include <QFileInfo>
 #include <QSerialPort>
+#include <QTimer>
 
 namespace rastro::serial {
 
@@ -120,11 +122,33 @@ void SerialPort::open()
     if (flowControl_ != FlowControl::Hardware) serial->setRequestToSend(false);
     serial->clearError();
     connect(serial.get(), &QSerialPort::readyRead, this, &SerialPort::readAvailable);
+    // A device that went away (a USB reader unplugged, a pty whose other end
+    // closed) ends the port: the owner hears it and may open it again. Not
+    // every device reports it as an error, so its name is watched too.
+    connect(serial.get(), &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
+        if (error == QSerialPort::ResourceError && serial_) dropDevice(serial_->errorString());
+    });
     serial_ = std::move(serial);
+    openedDevice_ = dev;
+    if (!presence_) {
+        presence_ = new QTimer(this);
+        presence_->setInterval(1000);
+        connect(presence_, &QTimer::timeout, this, [this] {
+            if (serial_ && !QFileInfo::exists(openedDevice_)) dropDevice(QStringLiteral("%1 removed").arg(openedDevice_));
+        });
+    }
+    presence_->start();
+}
+
+void SerialPort::dropDevice(const QString &reason)
+{
+    close();
+    emit lost(reason);
 }
 
 void SerialPort::close()
 {
+    if (presence_) presence_->stop();
     if (!serial_) return;
     serial_->disconnect(this);
     serial_->close();

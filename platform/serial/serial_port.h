@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 class QSerialPort;
+class QTimer;
 
 namespace rastro::serial {
 
@@ -72,9 +73,12 @@ public:
 signals:
     // Bytes as they arrive, in whatever pieces the device delivers them.
     void dataReceived(const QByteArray &bytes);
+    // The device went away; the port is closed already.
+    void lost(const QString &reason);
 
 private:
     void readAvailable();
+    void dropDevice(const QString &reason);
 
     QString port_ = QStringLiteral("COM1");
     qint32 baudRate_ = 9600;
@@ -84,6 +88,8 @@ private:
     FlowControl flowControl_ = FlowControl::None;
     DeviceResolver resolver_;
     std::unique_ptr<QSerialPort> serial_;
+    QString openedDevice_;
+    QTimer *presence_ = nullptr;
 };
 
 QString parityName(Parity parity);
