@@ -70,6 +70,12 @@ TF_PontoControleRastreabilidade1::TF_PontoControleRastreabilidade1(QWidget *pare
             [this](const QString &p) { Agenda([this, p] { ComDataPacketPacket(p); }); });
     connect(ComDataPacketRFID, &serial::PacketReader::packet, this,
             [this](const QString &p) { Agenda([this, p] { ComDataPacketRFIDPacket(p); }); });
+    timerReabreLeitores_ = new QTimer(this);
+    timerReabreLeitores_->setInterval(2000);
+    connect(timerReabreLeitores_, &QTimer::timeout, this, [this] { Agenda([this] { reabreLeitores(); }); });
+    for (serial::SerialPort *porta : {ComPort, ComPortRFID})
+        connect(porta, &serial::SerialPort::lost, this,
+                [this, porta](const QString &motivo) { Agenda([this, porta, motivo] { leitorPerdido(porta, motivo); }); });
 
     ligaEventos();
 
@@ -221,6 +227,21 @@ void TF_PontoControleRastreabilidade1::Executa(const std::function<void()> &oper
     while (!pendentes_.isEmpty()) roda(pendentes_.takeFirst());
 }
 
+QString TF_PontoControleRastreabilidade1::verificaConexao()
+{
+    if (!data::Global_Library) return {};
+    db::Connection &conexao = data::DBXConnection();
+    if (conexao.isAlive()) return {};
+    try {
+        data::Global_Library->reconecta();
+        return QStringLiteral("Conexão com o banco de dados restabelecida.");
+    } catch (const std::exception &e) {
+        qWarning("station: reconnecting: %s", e.what());
+        return QStringLiteral("Sem conexão com o banco de dados (%1); a próxima operação tenta de novo.")
+            .arg(QString::fromUtf8(e.what()));
+    }
+}
+
 void TF_PontoControleRastreabilidade1::Agenda(std::function<void()> operacao)
 {
     if (profundidade_ > 0) {
@@ -272,9 +293,13 @@ bool TF_PontoControleRastreabilidade1::eventFilter(QObject *watched, QEvent *eve
         // With the preview on, the screen sees the key first.
         if (KeyPreview) break;
         auto *tecla = static_cast<QKeyEvent *>(event);
-        bool tratada = false;
-        Executa([&] { tratada = teclaNoCampo(campo, tecla->key()); });
-        if (tratada) return true;
+        const int k = tecla->key();
+        // Enter and F1-F12 are the field's own, also when its handler fails:
+        // the screen must not run the key a second time.
+        if (k == Qt::Key_Return || k == Qt::Key_Enter || atalhoDaTecla(k)) {
+            Executa([&] { teclaNoCampo(campo, k); });
+            return true;
+        }
         if (campo == ui->edtSexo || campo == ui->edtIdade) {
             const QChar ch = forms::keyChar(tecla);
             if (ch.isNull()) break;

@@ -120,7 +120,8 @@ public:
     void MensagemTecnica(const QString &texto, int tamanhoPontos);
     void LimpaMensagens();
     void LimpaMensagemTecnica();
-    // The message of an operation that failed, as the technical line shows it.
+    // The message of an operation that failed, as the technical line shows it,
+    // with what became of the database session.
     void MostraErro(const QString &mensagem);
 
     // ---------------------------------------------------------------- lot and sequence
@@ -134,6 +135,8 @@ public:
     // The F3 step and the step after a confirmed record.
     void PassoLote();
     void PassoAposConfirmacao();
+    // A lot whose data did not all load is no lot: the operator picks it again.
+    void esqueceLote();
 
     // ---------------------------------------------------------------- lists
     void CarregaGenerosIdade(double idEspecie, double idFaixa);
@@ -236,6 +239,16 @@ private:
     QDateTime dataAbate() const;
     void setAlturaJanela(int altura);
     void abreLeitores();
+    // A reader's device went away: closed, the operator told, tried again
+    // every two seconds until it opens.
+    void leitorPerdido(serial::SerialPort *porta, const QString &motivo);
+    void reabreLeitores();
+    QString nomeDoLeitor(const serial::SerialPort *porta) const;
+    QTimer *timerReabreLeitores_ = nullptr;
+    QList<serial::SerialPort *> leitoresPerdidos_;
+    // After a database failure: whether the session is still there; when it
+    // is not, opens it again. Returns what the operator should read.
+    QString verificaConexao();
 
     // ---------------------------------------------------------------- lists kept by the screen
     db::Query &consulta(std::unique_ptr<db::Query> &q, const char *sql);

@@ -204,6 +204,10 @@ void TF_PontoControleRastreabilidade1::gravaRegistro()
         if (!loteEncerrado(RegistroAbate)) Mensagem(QStringLiteral("CONFIRMADO!"), Cor::Atual);
     } catch (const std::exception &e) {
         tecnica << QStringLiteral("Mensagem Técnica: ") + QString::fromUtf8(e.what());
+        const QString sessao = verificaConexao();
+        if (!sessao.isEmpty()) tecnica << sessao;
+        if (!op.selecionouLoteAbate)
+            Mensagem(QStringLiteral("Registro gravado. Selecione o Lote para informar o Brinco!"), Cor::Vermelho);
     }
     if (!naoReportado.isEmpty())
         tecnica << QStringLiteral("Registro gravado, mas não enviado ao EcoTrace: ") + naoReportado;

@@ -16,6 +16,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QScopeGuard>
+#include <QTimer>
 #include <QtDebug>
 
 namespace rastro::station {
@@ -265,6 +266,38 @@ void configuraLeitor(serial::SerialPort *porta, QWidget *pai)
     }
 }
 } // namespace
+
+QString TF_PontoControleRastreabilidade1::nomeDoLeitor(const serial::SerialPort *porta) const
+{
+    return porta == ComPortRFID ? QStringLiteral("Leitor RFID") : QStringLiteral("Leitor de código de barras");
+}
+
+void TF_PontoControleRastreabilidade1::leitorPerdido(serial::SerialPort *porta, const QString &motivo)
+{
+    ComLed1->setLit(ComPort->isOpen());
+    ComLedRFID->setLit(ComPortRFID->isOpen());
+    if (fechado_) return;
+    if (!leitoresPerdidos_.contains(porta)) leitoresPerdidos_ << porta;
+    MensagemTecnica(QStringLiteral("%1 desconectado (%2): reconectando...").arg(nomeDoLeitor(porta), motivo), 11);
+    timerReabreLeitores_->start();
+}
+
+void TF_PontoControleRastreabilidade1::reabreLeitores()
+{
+    for (serial::SerialPort *porta : QList<serial::SerialPort *>(leitoresPerdidos_)) {
+        try {
+            porta->open();
+            porta->clearBuffers();
+        } catch (const serial::SerialError &) {
+            continue;   // not back yet
+        }
+        leitoresPerdidos_.removeAll(porta);
+        MensagemTecnica(QStringLiteral("%1 reconectado.").arg(nomeDoLeitor(porta)), 11);
+    }
+    ComLed1->setLit(ComPort->isOpen());
+    ComLedRFID->setLit(ComPortRFID->isOpen());
+    if (leitoresPerdidos_.isEmpty() || fechado_) timerReabreLeitores_->stop();
+}
 
 void TF_PontoControleRastreabilidade1::B_PortaClick()
 {

@@ -239,14 +239,26 @@ void TF_PontoControleRastreabilidade1::AtualizaSequenciasGeradas()
     ui->gridSequenciaGerada->resizeColumnsToContents();
 }
 
+void TF_PontoControleRastreabilidade1::esqueceLote()
+{
+    operacaoTela.selecionouLoteAbate = false;
+    operacaoTela.atalhoAcionado = atF3;
+    DestacaAtalho();
+}
+
 void TF_PontoControleRastreabilidade1::PassoLote()
 {
     LimpaMensagens();
-    if (Parametros.utilizaSeqLoteAutomatica == 1) {
-        SelecionaLoteEscala();
-        Mensagem(QStringLiteral("Está parametrizado para seguir a sequência da ESCALA DE ABATE."), Cor::Branco);
-    } else {
-        PesquisaLoteAbate();
+    try {
+        if (Parametros.utilizaSeqLoteAutomatica == 1) {
+            SelecionaLoteEscala();
+            Mensagem(QStringLiteral("Está parametrizado para seguir a sequência da ESCALA DE ABATE."), Cor::Branco);
+        } else {
+            PesquisaLoteAbate();
+        }
+    } catch (...) {
+        esqueceLote();
+        throw;
     }
     if (operacaoTela.selecionouLoteAbate && Parametros.tipo_leitor != "L") {
         operacaoTela.atalhoAcionado = atF2;
@@ -263,10 +275,15 @@ void TF_PontoControleRastreabilidade1::PassoLote()
 
 void TF_PontoControleRastreabilidade1::PassoAposConfirmacao()
 {
-    if (Parametros.utilizaSeqLoteAutomatica == 1)
-        SelecionaLoteEscala();
-    else
-        AtualizaLoteAbate();
+    try {
+        if (Parametros.utilizaSeqLoteAutomatica == 1)
+            SelecionaLoteEscala();
+        else
+            AtualizaLoteAbate();
+    } catch (...) {
+        esqueceLote();
+        throw;
+    }
     mostraLote();
     CalculaSequenciaAbate();
     if (loteEncerrado(RegistroAbate))

@@ -224,6 +224,7 @@ void TF_PontoControleRastreabilidade1::FormClose()
 {
     fechado_ = true;
     TimerLimpaMensagem->stop();
+    timerReabreLeitores_->stop();
     if (Q_TestaMetodo) Q_TestaMetodo->close();
     const peripherals::TParametrizacaoPeriferico &p = parametroPeriferico;
     if (p.TipoLeitor == QLatin1String("S")) peripherals::FechaPorta(ComPort);

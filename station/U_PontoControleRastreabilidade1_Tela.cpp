@@ -256,7 +256,9 @@ void TF_PontoControleRastreabilidade1::registraMensagem(const QString &linha, co
 
 void TF_PontoControleRastreabilidade1::MostraErro(const QString &mensagem)
 {
-    MensagemTecnica(QStringLiteral("Mensagem Técnica: ") + mensagem, 11);
+    const QString sessao = verificaConexao();
+    MensagemTecnica(QStringLiteral("Mensagem Técnica: ") + mensagem + (sessao.isEmpty() ? QString() : u'\n' + sessao),
+                    11);
 }
 
 } // namespace rastro::station
