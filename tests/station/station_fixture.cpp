@@ -86,8 +86,18 @@ OpcoesEstacao OpcoesEstacao::comLeitores(double empresa, QStringList chaves)
 
 LeitorVirtual::LeitorVirtual(const QString &pasta) : pasta_(pasta)
 {
+    liga();
+}
+
+void LeitorVirtual::liga()
+{
     executa(QStringLiteral(RASTRO_SOURCE_DIR "/tools/virtual-reader"),
             {QStringLiteral("start"), pasta_, QString::number(QCoreApplication::applicationPid())});
+}
+
+void LeitorVirtual::desliga()
+{
+    executa(QStringLiteral(RASTRO_SOURCE_DIR "/tools/virtual-reader"), {QStringLiteral("stop"), pasta_});
 }
 
 LeitorVirtual::~LeitorVirtual()

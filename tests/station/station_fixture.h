@@ -29,6 +29,10 @@ public:
     QString dispositivo() const { return pasta_ + QStringLiteral("/port"); }
     // One reading: the text and the stop string "\r".
     void envia(const QString &texto, const QByteArray &fim = "\r");
+    // The reader unplugged (the pty pair gone) and plugged back (a new pair
+    // under the same name).
+    void desliga();
+    void liga();
 
 private:
     QString pasta_;

@@ -1,0 +1,280 @@
+// Faults on the line, each followed by the next animal: the database session
+// ended by the server at each statement of a confirmation in turn, EcoTrace
+// refusing, silent or answering garbage at its attempts, the label port
+// failing, a reader unplugged and plugged back. Afterwards the database holds
+// no partial record and loses no committed one, and the operator was told.
+
+#include "forms/Lamp.h"
+#include "platform/db/connection.h"
+#include "platform/serial/serial_port.h"
+#include "tests/station/station_fixture.h"
+#include "tools/fake_ecotrace.h"
+
+#include "data/U_Global_Library.h"
+
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QToolButton>
+#include <QtTest>
+
+#include <atomic>
+#include <thread>
+
+using namespace rastro;
+using rastro::station::TVariante;
+using rastro::test::EstacaoFixture;
+using rastro::test::OpcoesEstacao;
+
+namespace {
+// Plant 1's serial workstation, labels to LPT1 (a file), LPT3 fails; lot 1001
+// with room for many animals; EcoTrace at the fake service's port.
+OpcoesEstacao estacaoComFalhas(const QString &pasta, int portaEcoTrace)
+{
+    OpcoesEstacao o = OpcoesEstacao::comLeitores(1);
+    o.iniExtra = QStringLiteral("[station]\nlabel_port=LPT1\n[printer_ports]\nLPT1=%1/LPT1.prn\nLPT2=%1/LPT2.prn\n"
+                                "LPT3=/dev/full\nLPT4=/no/such/folder/lpt4\n")
+                     .arg(pasta);
+    o.sqlAntes << QStringLiteral("UPDATE korva_pec.lote_abate_curral SET quantidade = 200 WHERE id_lote_abate = 1001");
+    if (portaEcoTrace)
+        o.sqlAntes << QStringLiteral("UPDATE korva_mat.integracao_recurso SET stored_procedure = "
+                                     "replace(stored_procedure, ':8085', ':%1'); UPDATE korva_mat.integracao_api "
+                                     "SET url = replace(url, ':8085', ':%1')").arg(portaEcoTrace);
+    else
+        o.chaves << QStringLiteral("ecotrace-off");
+    return o;
+}
+
+// An animal of lot 1001 without DIA: its attributes by cards, the stamp by
+// F10. Its record classifies "NE" with one history row (B#D.I.A.).
+void animal(EstacaoFixture &f, const QString &brinco)
+{
+    f.tecla(Qt::Key_F2);
+    f.leitor1()->envia(brinco);
+    QTRY_VERIFY2(f.tela().operacaoTela.leuBrinco, qPrintable(brinco + QLatin1Char(' ') + f.mensagem() + QLatin1Char(' ') + f.tecnica()));
+    for (const char *cartao : {"S1", "I3", "R1", "G41"}) f.leitor1()->envia(QString::fromLatin1(cartao));
+    // The cards are read in turn; the genus may still be the last animal's.
+    const station::TRegistroAbate &r = f.tela().RegistroAbate;
+    QTRY_VERIFY(r.sexo.value == "M" && r.idade.idFaixa == 23 && r.raca.idRaca == 11 &&
+                r.especie.idEspecieGado == TVariante(41) && f.mensagem().isEmpty());
+    f.tecla(Qt::Key_F10);
+}
+
+int registros(EstacaoFixture &f, const QString &brinco)
+{
+    return f.contagem(QStringLiteral("SELECT count(*) FROM korva_pec.registro_abate WHERE numero_brinco = '%1'").arg(brinco));
+}
+
+// Every record of the lot has its history row, and every history row its record.
+void semRegistroParcial(EstacaoFixture &f, int k)
+{
+    QCOMPARE(f.valor(QStringLiteral(
+                 "SELECT coalesce(string_agg(r.numero_brinco, ' '), '') FROM korva_pec.registro_abate r WHERE "
+                 "r.id_lote_abate = 1001 AND r.data_abate = current_date AND r.id_registro_abate > 61 AND NOT EXISTS "
+                 "(SELECT 1 FROM korva_pec.historico_anomalia h WHERE h.id_registro_abate = r.id_registro_abate AND "
+                 "h.motivo_desclassificacao = 'B#D.I.A.')")).toString() + QStringLiteral(" at %1").arg(k),
+             QStringLiteral(" at %1").arg(k));
+    QCOMPARE(f.contagem(QStringLiteral("SELECT count(*) FROM korva_pec.historico_anomalia h WHERE NOT EXISTS "
+                                       "(SELECT 1 FROM korva_pec.registro_abate r WHERE r.id_registro_abate = "
+                                       "h.id_registro_abate)")),
+             0);
+}
+} // namespace
+
+class TstStationFalhas : public QObject {
+    Q_OBJECT
+
+private slots:
+    void sessaoEncerradaEmCadaInstrucao();
+    void ecoTraceEmCadaTentativa_data();
+    void ecoTraceEmCadaTentativa();
+    void portaDeEtiqueta_data();
+    void portaDeEtiqueta();
+    void leitorDesligadoERelegado();
+};
+
+void TstStationFalhas::sessaoEncerradaEmCadaInstrucao()
+{
+    tools::FakeEcoTrace servico;
+    QTemporaryDir pasta;
+    EstacaoFixture f(estacaoComFalhas(pasta.path(), servico.start()));
+    auto &t = f.tela();
+    db::Connection &conexao = data::DBXConnection();
+    f.escolheLote(1001);
+
+    // How many statements one confirmation runs.
+    animal(f, QStringLiteral("0105520039000000"));
+    const quint64 antes = conexao.statementCount();
+    f.tecla(Qt::Key_F12);
+    const int instrucoes = int(conexao.statementCount() - antes);
+    QCOMPARE(registros(f, QStringLiteral("0105520039000000")), 1);
+    QVERIFY2(instrucoes > 10, qPrintable(QString::number(instrucoes)));
+
+    for (int k = 1; k <= instrucoes; ++k) {
+        const QString brinco = QStringLiteral("01055200390%1").arg(k, 5, 10, QLatin1Char('0'));
+        animal(f, brinco);
+        db::Query pid(conexao, QStringLiteral("SELECT pg_backend_pid() PID FROM DUAL"));
+        pid.open();
+        const qint64 sessao = pid.value(QStringLiteral("PID")).toLongLong();
+        // The server ends the station's session just before its k-th statement.
+        int contador = 0;
+        conexao.setStatementObserver([&](const QString &) {
+            if (++contador != k) return;
+            f.sql(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(sessao));
+            for (int i = 0; i < 200 && f.contagem(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = %1")
+                                                      .arg(sessao)) > 0;
+                 ++i)
+                QThread::msleep(10);
+        });
+        f.tecla(Qt::Key_F12);
+        conexao.setStatementObserver({});
+        QVERIFY2(contador >= k, qPrintable(QStringLiteral("statement %1 never ran").arg(k)));
+        QVERIFY2(f.tecnica().startsWith(QStringLiteral("Mensagem Técnica: ")),
+                 qPrintable(QStringLiteral("statement %1: %2").arg(k).arg(f.tecnica())));
+        QVERIFY2(f.tecnica().contains(QStringLiteral("Conexão com o banco de dados restabelecida.")),
+                 qPrintable(QStringLiteral("statement %1: %2").arg(k).arg(f.tecnica())));
+        semRegistroParcial(f, k);
+        const int gravados = registros(f, brinco);
+        QVERIFY(gravados <= 1);
+        // Once the session is back the animal is recorded, once.
+        f.tecla(Qt::Key_F12);
+        QVERIFY2(registros(f, brinco) == 1,
+                 qPrintable(QStringLiteral("statement %1: %2 / %3").arg(k).arg(f.mensagem(), f.tecnica())));
+        QVERIFY(!t.operacaoTela.leuBrinco);
+        semRegistroParcial(f, k);
+        // A lot that did not reload after the record is picked again.
+        if (!t.operacaoTela.selecionouLoteAbate) {
+            QVERIFY2(gravados == 1, qPrintable(QStringLiteral("statement %1: lot forgotten without a record").arg(k)));
+            f.escolheLote(1001);
+        }
+    }
+    // The first animal, written before any failure, is still there once.
+    QCOMPARE(registros(f, QStringLiteral("0105520039000000")), 1);
+}
+
+void TstStationFalhas::ecoTraceEmCadaTentativa_data()
+{
+    QTest::addColumn<QString>("falha");
+    QTest::addColumn<int>("tentativasQueFalham");
+    for (const char *falha : {"recusa", "silencio", "lixo"}) {
+        QTest::addRow("%s at the first attempt", falha) << QString::fromLatin1(falha) << 1;
+        QTest::addRow("%s at the first two", falha) << QString::fromLatin1(falha) << 2;
+        QTest::addRow("%s at all three", falha) << QString::fromLatin1(falha) << 3;
+    }
+}
+
+void TstStationFalhas::ecoTraceEmCadaTentativa()
+{
+    QFETCH(QString, falha);
+    QFETCH(int, tentativasQueFalham);
+    tools::FakeEcoTrace servico;
+    QTemporaryDir pasta;
+    EstacaoFixture f(estacaoComFalhas(pasta.path(), servico.start()));
+    auto &t = f.tela();
+    f.escolheLote(1001);
+    const QString brinco = QStringLiteral("0105520039100001");
+    animal(f, brinco);
+    const char *autenticacao = "/Ecotrace/Autenticacao";
+    const char *correlacao = "/Ecotrace/CorrelacionamentoAbate";
+    std::atomic<bool> fim = false;
+    std::thread vigia;
+    if (falha == QLatin1String("recusa")) {
+        for (int i = 0; i < tentativasQueFalham; ++i)
+            servico.queueReply(correlacao, tools::Reply{500, R"({"success":false,"msg":"recusado"})"});
+    } else if (falha == QLatin1String("lixo")) {
+        for (int i = 0; i < tentativasQueFalham; ++i)
+            servico.queueReply(autenticacao, tools::Reply{200, "<html>502 Bad Gateway</html>", "text/html"});
+    } else {
+        // Silent until the failing attempts have gone by.
+        servico.setSilentOn(correlacao, true);
+        vigia = std::thread([&] {
+            while (!fim && int(servico.requestsTo(correlacao).size()) < tentativasQueFalham)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            servico.setSilentOn(correlacao, false);
+        });
+    }
+    const int logAntes = f.contagem(QStringLiteral("SELECT count(*) FROM korva_mat.integracao_log"));
+    f.tecla(Qt::Key_F12);
+    fim = true;
+    if (vigia.joinable()) vigia.join();
+    const int logDepois = f.contagem(QStringLiteral("SELECT count(*) FROM korva_mat.integracao_log"));
+    if (tentativasQueFalham < 3) {
+        // A later attempt got through: one record, and its log rows with it.
+        QCOMPARE(registros(f, brinco), 1);
+        QCOMPARE(logDepois - logAntes, tentativasQueFalham + 1);
+        QVERIFY(!t.operacaoTela.leuBrinco);
+    } else {
+        QCOMPARE(registros(f, brinco), 0);
+        QCOMPARE(logDepois, logAntes);
+        QCOMPARE(f.mensagem(), QStringLiteral("Falha na Integração Ecotrace - Correlacionamento"));
+        QVERIFY(f.tecnica().startsWith(QStringLiteral("Mensagem Técnica: ")));
+        QVERIFY(t.operacaoTela.leuBrinco);
+        // The fault cleared: the animal is recorded.
+        servico.resetReplies();
+        f.tecla(Qt::Key_F12);
+        QCOMPARE(registros(f, brinco), 1);
+    }
+    semRegistroParcial(f, 0);
+}
+
+void TstStationFalhas::portaDeEtiqueta_data()
+{
+    QTest::addColumn<QString>("porta");
+    QTest::addColumn<QString>("mensagem");
+    QTest::newRow("at open") << "LPT4" << "Problemas ao abrir a porta LPT4 da impressora !";
+    QTest::newRow("at write") << "LPT3" << "Problemas ao enviar dados para a impressora !";
+}
+
+void TstStationFalhas::portaDeEtiqueta()
+{
+    QFETCH(QString, porta);
+    QFETCH(QString, mensagem);
+    QTemporaryDir pasta;
+    EstacaoFixture f(estacaoComFalhas(pasta.path(), 0));
+    auto &t = f.tela();
+    t.Parametros.portaImpressora = porta;
+    f.escolheLote(1001);
+    const QString brinco = QStringLiteral("0105520039200001");
+    animal(f, brinco);
+    f.tecla(Qt::Key_F12);
+    QCOMPARE(registros(f, brinco), 1);
+    QCOMPARE(f.tecnica(), QStringLiteral("Mensagem Técnica: ") + mensagem);
+    QVERIFY(!t.operacaoTela.leuBrinco);
+    // The printer back: the label is reprinted, the next animal recorded.
+    t.Parametros.portaImpressora = QStringLiteral("LPT1");
+    f.w<QToolButton>("B_UltimaEtiqueta")->click();
+    QFile etiqueta(pasta.path() + QStringLiteral("/LPT1.prn"));
+    QVERIFY(etiqueta.open(QIODevice::ReadOnly));
+    QVERIFY(etiqueta.readAll().contains(brinco.toLatin1()));
+    const QString seguinte = QStringLiteral("0105520039200002");
+    animal(f, seguinte);
+    f.tecla(Qt::Key_F12);
+
+    QCOMPARE(registros(f, seguinte), 1);
+    semRegistroParcial(f, 0);
+}
+
+void TstStationFalhas::leitorDesligadoERelegado()
+{
+    QTemporaryDir pasta;
+    EstacaoFixture f(estacaoComFalhas(pasta.path(), 0));
+    auto &t = f.tela();
+    f.escolheLote(1001);
+    QVERIFY(t.ComPort->isOpen());
+    f.leitor1()->desliga();
+    QTRY_VERIFY(!t.ComPort->isOpen());
+    QVERIFY(!t.ComLed1->isLit());
+    QVERIFY2(f.tecnica().startsWith(QStringLiteral("Leitor de código de barras desconectado")), qPrintable(f.tecnica()));
+    // Plugged back: the station finds it again by itself.
+    f.leitor1()->liga();
+    QTRY_VERIFY_WITH_TIMEOUT(t.ComPort->isOpen(), 10000);
+    QVERIFY(t.ComLed1->isLit());
+    QCOMPARE(f.tecnica(), QStringLiteral("Leitor de código de barras reconectado."));
+    const QString brinco = QStringLiteral("0105520039300001");
+    animal(f, brinco);
+    f.tecla(Qt::Key_F12);
+    QCOMPARE(registros(f, brinco), 1);
+}
+
+QTEST_MAIN(TstStationFalhas)
+#include "tst_station_falhas.moc"
