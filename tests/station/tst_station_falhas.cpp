@@ -6,6 +6,7 @@
 
 #include "forms/Lamp.h"
 #include "platform/db/connection.h"
+#include "platform/serial/packet_reader.h"
 #include "platform/serial/serial_port.h"
 #include "tests/station/station_fixture.h"
 #include "tools/fake_ecotrace.h"
@@ -51,12 +52,17 @@ void animal(EstacaoFixture &f, const QString &brinco)
 {
     f.tecla(Qt::Key_F2);
     f.leitor1()->envia(brinco);
-    QTRY_VERIFY2(f.tela().operacaoTela.leuBrinco, qPrintable(brinco + QLatin1Char(' ') + f.mensagem() + QLatin1Char(' ') + f.tecnica()));
+    QTRY_VERIFY2(f.tela().operacaoTela.leuBrinco, qPrintable(brinco + u' ' + f.mensagem() + u' ' + f.tecnica()));
+    // The genus may still be the last animal's: wait for the cards themselves.
+    int tomadas = 0;
+    const QMetaObject::Connection contagem =
+        QObject::connect(f.tela().ComDataPacket, &serial::PacketReader::packet, [&tomadas] { ++tomadas; });
     for (const char *cartao : {"S1", "I3", "R1", "G41"}) f.leitor1()->envia(QString::fromLatin1(cartao));
-    // The cards are read in turn; the genus may still be the last animal's.
+    QTRY_COMPARE(tomadas, 4);
+    QObject::disconnect(contagem);
     const station::TRegistroAbate &r = f.tela().RegistroAbate;
-    QTRY_VERIFY(r.sexo.value == "M" && r.idade.idFaixa == 23 && r.raca.idRaca == 11 &&
-                r.especie.idEspecieGado == TVariante(41) && f.mensagem().isEmpty());
+    QVERIFY(r.sexo.value == "M" && r.idade.idFaixa == 23 && r.raca.idRaca == 11 &&
+            r.especie.idEspecieGado == TVariante(41) && f.mensagem().isEmpty());
     f.tecla(Qt::Key_F10);
 }
 
