@@ -1,0 +1,241 @@
+// The station on a fresh copy of the demo day, timed as the floor uses it
+// (bench/run bench_station MODE [N]):
+//   abertura [N]     the screen opened through the module's export, to its
+//                    first paint (N openings, default 30)
+//   confirmacao [N]  one confirmation: F12 -> committed -> label bytes at the
+//                    port, EcoTrace fake on loopback (N animals, default 200)
+//   dia [N]          one day of N animals (default 5000): tag read -> F12 ->
+//                    label bytes, at animals 1-100 and at the last 100
+// Each prints its distribution (milliseconds) and the statements per animal.
+
+#include "library/exports.h"
+#include "platform/db/connection.h"
+#include "platform/serial/packet_reader.h"
+#include "platform/serial/serial_port.h"
+#include "tests/station/station_fixture.h"
+#include "tools/fake_ecotrace.h"
+
+#include "bench/paired.h"
+#include "data/U_Global_Library.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <vector>
+
+using namespace rastro;
+using rastro::bench::quantile;
+
+namespace {
+
+void imprime(const char *nome, const std::vector<double> &ms)
+{
+    std::printf("%-26s n=%zu  min %.1f  p10 %.1f  median %.1f  p90 %.1f  max %.1f  (ms)\n", nome, ms.size(),
+                quantile(ms, 0), quantile(ms, 0.1), quantile(ms, 0.5), quantile(ms, 0.9), quantile(ms, 1));
+}
+
+QString env(const char *nome)
+{
+    const QString v = qEnvironmentVariable(nome);
+    if (v.isEmpty()) qFatal("%s is not set: run through bench/run", nome);
+    return v;
+}
+
+// ---------------------------------------------------------------- opening
+
+// Stops the clock at the first paint of the station's window and closes it,
+// which runs its exit step and returns the modal export call.
+class PrimeiraPintura : public QObject {
+public:
+    QElapsedTimer relogio;
+    double ms = -1;
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint && ms < 0 && o->isWidgetType()) {
+            QWidget *janela = static_cast<QWidget *>(o)->window();
+            if (janela->inherits("rastro::station::TF_PontoControleRastreabilidade1")) {
+                ms = double(relogio.nsecsElapsed()) / 1e6;
+                QTimer::singleShot(0, janela, [janela] { janela->close(); });
+            }
+        }
+        return false;
+    }
+};
+
+int abertura(int n)
+{
+    QTemporaryDir pasta;
+    const QString ini = pasta.filePath(QStringLiteral("rastro.ini"));
+    QFile f(ini);
+    if (!f.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(ini));
+    f.close();
+    qputenv("RASTRO_SETTINGS", ini.toUtf8());
+    qputenv("RASTRO_ROLE_PASSWORD", "demo1");
+    qputenv("ClientName", "ABATE02");
+    qputenv("TMPDIR", pasta.path().toUtf8());
+
+    const QString modulo = QCoreApplication::applicationDirPath() + QStringLiteral("/../library/librastro.so");
+    void *h = dlopen(QFile::encodeName(modulo).constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!h) qFatal("cannot load %s: %s", qPrintable(modulo), dlerror());
+    auto dbSync = reinterpret_cast<decltype(&DBSyncXE)>(dlsym(h, "DBSyncXE"));
+    auto setEmpresa = reinterpret_cast<decltype(&SetEmpresa)>(dlsym(h, "SetEmpresa"));
+    auto mostra = reinterpret_cast<decltype(&Ex_F_PontoControleRastreabilidade1)>(
+        dlsym(h, "Ex_F_PontoControleRastreabilidade1"));
+    auto libExit = reinterpret_cast<decltype(&LibExit)>(dlsym(h, "LibExit"));
+    if (!dbSync || !setEmpresa || !mostra || !libExit) qFatal("the module lacks an export");
+
+    const QByteArray params = (QStringLiteral("SERVER NAME=") + env("RASTRO_TEST_ODBC") +
+                               QStringLiteral("\r\nUSER NAME=") + env("RASTRO_DB_USER") +
+                               QStringLiteral("\r\nPASSWORD=") + env("RASTRO_DB_PASSWORD") +
+                               QStringLiteral("\r\nDEFAULT COMPANY=1"))
+                                  .toLocal8Bit();
+    std::vector<double> ms;
+    try {
+        dbSync(nullptr, nullptr, params.constData());
+        setEmpresa(1);
+        PrimeiraPintura pintura;
+        qApp->installEventFilter(&pintura);
+        for (int i = 0; i < n + 1; ++i) {
+            pintura.ms = -1;
+            pintura.relogio.start();
+            mostra(nullptr, 1);
+            if (pintura.ms < 0) qFatal("the station closed without painting");
+            if (i > 0) ms.push_back(pintura.ms);   // the first also loads the driver and the caches
+        }
+        qApp->removeEventFilter(&pintura);
+    } catch (const std::exception &e) {
+        qFatal("%s", e.what());
+    }
+    libExit();
+    dlclose(h);
+    imprime("screen open to first paint", ms);
+    return 0;
+}
+
+// ---------------------------------------------------------------- animals
+
+// Plant 1's serial workstation, labels to a file port, EcoTrace at the fake
+// service, lot 1001 with room for the whole run.
+test::OpcoesEstacao estacao(const QString &pasta, int portaEcoTrace, int cabecas)
+{
+    test::OpcoesEstacao o = test::OpcoesEstacao::comLeitores(1);
+    o.iniExtra = QStringLiteral("[station]\nlabel_port=LPT1\n[printer_ports]\nLPT1=%1/LPT1.prn\n").arg(pasta);
+    o.sqlAntes << QStringLiteral("UPDATE korva_pec.lote_abate_curral SET quantidade = %1 WHERE id_lote_abate = 1001")
+                      .arg(cabecas + 10)
+               << QStringLiteral("UPDATE korva_mat.integracao_recurso SET stored_procedure = replace(stored_procedure, "
+                                 "':8085', ':%1'); UPDATE korva_mat.integracao_api SET url = replace(url, ':8085', "
+                                 "':%1')")
+                      .arg(portaEcoTrace);
+    return o;
+}
+
+void espera(test::EstacaoFixture &f, const std::function<bool()> &feito, const QString &oque)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!feito()) {
+        if (t.elapsed() > 10000)
+            qFatal("timed out waiting for %s: %s / %s [atalho %d foco %s]", qPrintable(oque), qPrintable(f.mensagem()), qPrintable(f.tecnica()), f.tela().operacaoTela.atalhoAcionado, QApplication::focusWidget() ? qPrintable(QApplication::focusWidget()->objectName()) : "-");
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    }
+}
+
+// Readings of reader 1 the station has taken.
+int leiturasTomadas = 0;
+
+struct Animal {
+    double leituraMs;       // tag sent on the reader's pty -> read
+    double confirmacaoMs;   // F12 -> committed, label bytes at the port
+    quint64 instrucoes;     // statements of the whole animal
+};
+
+// An animal without DIA of lot 1001: tag and cards by reader 1, the stamp by
+// F10, then F12.
+Animal umAnimal(test::EstacaoFixture &f, const QString &brinco, const QString &etiquetas)
+{
+    db::Connection &conexao = data::DBXConnection();
+    const quint64 antes = conexao.statementCount();
+    auto &t = f.tela();
+    f.tecla(Qt::Key_F2);
+    QElapsedTimer relogio;
+    relogio.start();
+    f.leitor1()->envia(brinco);
+    espera(f, [&] { return t.operacaoTela.leuBrinco; }, brinco);
+    const double leitura = double(relogio.nsecsElapsed()) / 1e6;
+    // Each card is taken before the keys that follow it, as on the floor.
+    const int cartoes = leiturasTomadas + 4;
+    for (const char *cartao : {"S1", "I3", "R1", "G41"}) f.leitor1()->envia(QString::fromLatin1(cartao));
+    espera(f, [&] { return leiturasTomadas == cartoes; }, brinco + QStringLiteral(" cards"));
+    const station::TRegistroAbate &r = t.RegistroAbate;
+    if (r.sexo.value != "M" || r.idade.idFaixa != 23 || r.raca.idRaca != 11)
+        qFatal("%s: the cards were not taken: %s", qPrintable(brinco), qPrintable(f.mensagem()));
+    f.tecla(Qt::Key_F10);
+    // A port that is a file holds the last label only.
+    QFile::remove(etiquetas);
+    relogio.restart();
+    f.tecla(Qt::Key_F12);
+    const double confirmacao = double(relogio.nsecsElapsed()) / 1e6;
+    if (t.operacaoTela.leuBrinco || QFileInfo(etiquetas).size() == 0)
+        qFatal("%s was not confirmed: %s / %s", qPrintable(brinco), qPrintable(f.mensagem()), qPrintable(f.tecnica()));
+    return {leitura, confirmacao, conexao.statementCount() - antes};
+}
+
+int animais(bool dia, int n)
+{
+    tools::FakeEcoTrace servico;
+    QTemporaryDir pasta;
+    test::EstacaoFixture f(estacao(pasta.path(), servico.start(), n));
+    const QString etiquetas = pasta.path() + QStringLiteral("/LPT1.prn");
+    f.escolheLote(1001);
+    // Connected after the station's own: counts readings the station has taken.
+    QObject::connect(f.tela().ComDataPacket, &serial::PacketReader::packet, [] { ++leiturasTomadas; });
+    std::vector<double> leitura, confirmacao, total, cedo, tarde;
+    std::vector<double> instrucoes;
+    for (int i = 1; i <= n; ++i) {
+        const Animal a = umAnimal(f, QStringLiteral("0105520039%1").arg(i, 6, 10, QLatin1Char('0')), etiquetas);
+        // Every 5 minutes of a real day the fake's record of requests would
+        // otherwise grow without end.
+        if (i % 500 == 0) servico.clearRequests();
+        leitura.push_back(a.leituraMs);
+        confirmacao.push_back(a.confirmacaoMs);
+        total.push_back(a.leituraMs + a.confirmacaoMs);
+        instrucoes.push_back(double(a.instrucoes));
+        if (i <= 100) cedo.push_back(a.leituraMs + a.confirmacaoMs);
+        if (i > n - 100) tarde.push_back(a.leituraMs + a.confirmacaoMs);
+    }
+    if (!dia) {
+        imprime("F12 -> label at the port", confirmacao);
+        imprime("tag read", leitura);
+    } else {
+        imprime("animals 1-100", cedo);
+        imprime(qPrintable(QStringLiteral("animals %1-%2").arg(n - 99).arg(n)), tarde);
+        std::printf("late / early median: %.3f\n", quantile(tarde, 0.5) / quantile(cedo, 0.5));
+    }
+    std::printf("statements per animal: median %.0f  min %.0f  max %.0f\n", quantile(instrucoes, 0.5),
+                quantile(instrucoes, 0), quantile(instrucoes, 1));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QString modo = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("confirmacao");
+    const int n = argc > 2 ? std::atoi(argv[2]) : 0;
+    if (modo == QLatin1String("abertura")) return abertura(n > 0 ? n : 30);
+    if (modo == QLatin1String("confirmacao")) return animais(false, n > 0 ? n : 200);
+    if (modo == QLatin1String("dia")) return animais(true, n >= 200 ? n : 5000);
+    std::fprintf(stderr, "bench_station: abertura | confirmacao | dia [N]\n");
+    return 2;
+}
