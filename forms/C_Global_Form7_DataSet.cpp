@@ -30,6 +30,20 @@ void TDataSet::addField(const QString &name, db::FieldKind kind, bool required)
     fields_ << f;
 }
 
+void TDataSet::replaceFirstRows(int count, db::Query &query)
+{
+    QList<QList<QVariant>> novas;
+    for (bool more = query.first(); more; more = query.next()) {
+        QList<QVariant> row;
+        row.reserve(query.fieldCount());
+        for (int i = 0; i < query.fieldCount(); ++i) row << query.value(i);
+        novas << std::move(row);
+    }
+    rows_.remove(0, qMin(count, int(rows_.size())));
+    rows_.reserve(rows_.size() + novas.size());
+    for (qsizetype i = novas.size() - 1; i >= 0; --i) rows_.prepend(std::move(novas[i]));
+}
+
 void TDataSet::appendRow(const QList<QVariant> &row)
 {
     QList<QVariant> r = row;

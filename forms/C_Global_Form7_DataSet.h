@@ -37,6 +37,8 @@ public:
     void loadFrom(db::Query &query);
     void addField(const QString &name, db::FieldKind kind, bool required = false);
     void appendRow(const QList<QVariant> &row);
+    // Replaces the first `count` rows with the query's rows (same columns).
+    void replaceFirstRows(int count, db::Query &query);
     void clear();
     void clearRows() { rows_.clear(); }
 

@@ -18,6 +18,17 @@ void TDataSetColumnsModel::carrega(db::Query &query)
     endResetModel();
 }
 
+void TDataSetColumnsModel::renovaAcimaDe(db::Query &query, const QString &campo, double desde)
+{
+    const int i = dados_.indexOf(campo);
+    if (i < 0) throw db::DbError(QStringLiteral("Field '%1' not found").arg(campo).toStdString());
+    int acima = 0;
+    while (acima < dados_.RecordCount() && dados_.value(acima, i).toDouble() > desde) ++acima;
+    beginResetModel();
+    dados_.replaceFirstRows(acima, query);
+    endResetModel();
+}
+
 void TDataSetColumnsModel::limpa()
 {
     beginResetModel();

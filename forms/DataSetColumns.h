@@ -25,6 +25,10 @@ public:
     // Replaces the rows with the query's (it must be open).
     void carrega(db::Query &query);
     void limpa();
+    // For rows ordered by `campo` from the highest down: replaces the leading
+    // rows whose `campo` is above `desde` with the query's, which must hold
+    // exactly the rows above it, in the same order and columns.
+    void renovaAcimaDe(db::Query &query, const QString &campo, double desde);
     const TDataSet &dataSet() const { return dados_; }
     // A field of a row, null when the row or the field does not exist.
     QVariant valor(int linha, const QString &campo) const;

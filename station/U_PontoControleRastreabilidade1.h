@@ -131,7 +131,8 @@ public:
     void CarregaSiglasRastreabilidade(const TVariante &idLoteAbate);
     void CalculaSequenciaAbate();
     void ExibeQuadroSequencias();
-    void AtualizaSequenciasGeradas();
+    // The whole day again, or (after a record) only the newest rows.
+    void AtualizaSequenciasGeradas(bool completa = false);
     // The F3 step and the step after a confirmed record.
     void PassoLote();
     void PassoAposConfirmacao();
@@ -271,6 +272,8 @@ private:
     std::unique_ptr<db::Query> Q_TestaMetodo;
     std::unique_ptr<db::Query> Q_MotivoDesclassificacao;
     std::unique_ptr<db::Query> Q_SequenciaGerada;
+    std::unique_ptr<db::Query> Q_SequenciaGeradaRecentes;
+    QPair<double, QDateTime> sequenciasDe_;   // the company and day the grid holds
     std::unique_ptr<db::Query> Q_UltimaEtiqueta;
     std::unique_ptr<db::Query> Q_SegundaVia;
     std::unique_ptr<db::Query> Q_Correlacionamento;

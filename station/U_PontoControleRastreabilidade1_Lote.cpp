@@ -22,6 +22,9 @@
 namespace rastro::station {
 
 namespace {
+// Ids read again when the generated-sequences grid takes the newest rows.
+constexpr double kIdsRelidos = 200;
+
 // A lot row as the search dialog and the schedule give it, into the record.
 // numeros: the receiving heads as numbers (null as 0), else as read.
 template <class Coluna>
@@ -73,7 +76,7 @@ void TF_PontoControleRastreabilidade1::PesquisaLoteAbate()
         CarregaQuantidadesGta();
         ValidaMotivosDestino();
         CarregaGeneros();
-        AtualizaSequenciasGeradas();
+        AtualizaSequenciasGeradas(true);
     };
     try {
         dialogo.abre(Parametros.defaultCompany.numero(), ui->edtDataAbate->date());
@@ -209,14 +212,14 @@ void TF_PontoControleRastreabilidade1::ExibeQuadroSequencias()
     if (Parametros.exibi_quadro_sequencia_gerada == 1) {
         painel->show();
         resize(semPainel + painel->width(), height());
-        AtualizaSequenciasGeradas();
+        AtualizaSequenciasGeradas(true);
     } else {
         painel->hide();
         resize(semPainel, height());
     }
 }
 
-void TF_PontoControleRastreabilidade1::AtualizaSequenciasGeradas()
+void TF_PontoControleRastreabilidade1::AtualizaSequenciasGeradas(bool completa)
 {
     if (!ui->pnlSequenciaGerada->isVisibleTo(this)) return;
     if (!modeloSequencias_) {
@@ -230,12 +233,27 @@ void TF_PontoControleRastreabilidade1::AtualizaSequenciasGeradas()
         });
         ui->gridSequenciaGerada->setModel(modeloSequencias_.get());
     }
-    db::Query &q = consulta(Q_SequenciaGerada, sql::Q_SequenciaGerada);
+    const QPair<double, QDateTime> de(Parametros.defaultCompany.numero(), dataAbate());
+    const QString id = QStringLiteral("ID_REGISTRO_ABATE");
+    const bool parcial = !completa && de == sequenciasDe_ && modeloSequencias_->rowCount() > 0;
+    db::Query &q = parcial ? consulta(Q_SequenciaGeradaRecentes, sql::Q_SequenciaGeradaRecentes)
+                           : consulta(Q_SequenciaGerada, sql::Q_SequenciaGerada);
     q.close();
-    q.bind(QStringLiteral("codigo_empresa"), Parametros.defaultCompany.numero(), db::ParamType::Float);
-    q.bind(QStringLiteral("data_abate"), dataAbate(), db::ParamType::Date);
-    q.open();
-    modeloSequencias_->carrega(q);
+    q.bind(QStringLiteral("codigo_empresa"), de.first, db::ParamType::Float);
+    q.bind(QStringLiteral("data_abate"), de.second, db::ParamType::Date);
+    if (parcial) {
+        // Ids are drawn before the commit: another workstation's record may
+        // land below the newest shown. The rows of the last ids are read
+        // again, so such a record appears unless hundreds came in between.
+        const double desde = modeloSequencias_->valor(0, id).toDouble() - kIdsRelidos;
+        q.bind(QStringLiteral("desde"), desde, db::ParamType::Float);
+        q.open();
+        modeloSequencias_->renovaAcimaDe(q, id, desde);
+    } else {
+        q.open();
+        modeloSequencias_->carrega(q);
+        sequenciasDe_ = de;
+    }
     ui->gridSequenciaGerada->resizeColumnsToContents();
 }
 

@@ -30,6 +30,8 @@ const db::StatementList &stationStatements()
             {"Q_SiglaRastreabilidade", kOwner, sql::Q_SiglaRastreabilidade, {{"ID_LOTE_ABATE", ParamType::Float}}},
             {"Q_SequenciaGerada", kOwner, sql::Q_SequenciaGerada,
              {{"data_abate", ParamType::Date}, {"codigo_empresa", ParamType::Float}}},
+            {"Q_SequenciaGeradaRecentes", kOwner, sql::Q_SequenciaGeradaRecentes,
+             {{"data_abate", ParamType::Date}, {"codigo_empresa", ParamType::Float}, {"desde", ParamType::Float}}},
             {"Q_14Digitos", kOwner, sql::Q_14Digitos, {{"SISBOV", ParamType::String}}},
             {"Q_SISBOV", kOwner, sql::Q_SISBOV,
              {{"DATA_ABATE", ParamType::Date}, {"EMPRESA", ParamType::Float}, {"SISBOV", ParamType::String}}},

@@ -253,6 +253,54 @@ SELECT TMP.*
  ORDER BY TMP.id_registro_abate desc
 )SQL";
 
+// The same rows above a record id: after a confirmation the grid takes only
+// the newest instead of the whole day again.
+inline constexpr const char Q_SequenciaGeradaRecentes[] = R"SQL(
+SELECT TMP.*
+  FROM(
+      SELECT r.sequencia_abate,
+             la.Sequencia numero_lote,
+             r.numero_brinco ,
+             d.sigla ,
+             r.id_registro_abate,
+             la.id_lote_abate,
+             r.idade_meses,
+             i.descricao idade_descricao,
+             r.sexo
+        FROM korva_pec.registro_abate r,
+             korva_pec.lote_abate la ,
+             korva_pec.destino_abate d,
+             korva_pec.idade i
+       WHERE i.id_idade = r.id_idade
+         and r.data_abate = :data_abate
+         AND r.codigo_empresa = :codigo_empresa
+         AND r.id_lote_abate = la.id_lote_abate
+         and nvl(r.PROCEDENCIA_CALHA, la.id_destino_abate)  = d.id_destino_abate
+         AND la.id_destino_abate IS NOT NULL
+         AND r.id_registro_abate > :desde
+        UNION ALL
+       SELECT r.sequencia_abate,
+             la.Sequencia numero_lote,
+             r.numero_brinco ,
+             '' sigla ,
+             r.id_registro_abate,
+             la.id_lote_abate,
+             r.idade_meses,
+             i.descricao idade_descricao,
+             r.sexo
+        FROM korva_pec.registro_abate r,
+             korva_pec.lote_abate la,
+             korva_pec.idade i
+       WHERE i.id_idade = r.id_idade
+         and r.data_abate = :data_abate
+         AND r.codigo_empresa = :codigo_empresa
+         AND r.id_lote_abate = la.id_lote_abate
+         AND la.id_destino_abate IS  NULL
+         AND r.id_registro_abate > :desde
+      ) TMP
+ ORDER BY TMP.id_registro_abate desc
+)SQL";
+
 // The unrecorded DIA with this SISBOV short number, most recent slaughter date first.
 inline constexpr const char Q_14Digitos[] = R"SQL(
 select t.*

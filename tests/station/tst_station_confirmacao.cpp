@@ -3,6 +3,7 @@
 // the sequence two workstations draw, the EcoTrace report (the fake service
 // on loopback) and the label after the commit.
 
+#include "forms/DataSetColumns.h"
 #include "forms/LookupCombo.h"
 #include "platform/serial/packet_reader.h"
 #include "platform/serial/serial_port.h"
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
+#include <QTableView>
 #include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
@@ -115,6 +117,7 @@ private slots:
     void oQueSeGravaEOQueSeVe();
     void sequenciaZeroRecusada();
     void duasEstacoesUmaSequencia();
+    void quadroDeSequenciasSoComAsNovas();
     void ecoTraceFalha_data();
     void ecoTraceFalha();
     void ecoTraceNaoReportado();
@@ -489,6 +492,44 @@ void TstStationConfirmacao::duasEstacoesUmaSequencia()
     QCOMPARE(f.valor(QStringLiteral("SELECT sequencia_abate FROM korva_pec.registro_abate WHERE numero_brinco = "
                                     "'0105520036543217'")).toInt(),
              5);
+}
+
+QList<qlonglong> idsDoQuadro(EstacaoFixture &f)
+{
+    auto *m = static_cast<forms::TDataSetColumnsModel *>(f.w<QTableView>("gridSequenciaGerada")->model());
+    QList<qlonglong> ids;
+    for (int linha = 0; linha < m->rowCount(); ++linha)
+        ids << m->valor(linha, QStringLiteral("ID_REGISTRO_ABATE")).toLongLong();
+    return ids;
+}
+
+// After a record the grid reads only the newest rows; it must show what
+// reading the whole day shows, also a record of another workstation whose id
+// was drawn before the newest shown but committed after it.
+void TstStationConfirmacao::quadroDeSequenciasSoComAsNovas()
+{
+    EstacaoFixture f(estacao(1));
+    auto &t = f.tela();
+    t.Parametros.portaImpressora = QStringLiteral("LPT9");
+    f.sql(QStringLiteral("SELECT setval('korva_pec.sq_registro_abate', 1000)"));
+    f.escolheLote(1001);
+    animalPlanta1(f, QStringLiteral("0105520036543217"));
+    f.tecla(Qt::Key_F12);
+    QCOMPARE(idsDoQuadro(f).value(0), 1001);
+    f.sql(QStringLiteral("INSERT INTO korva_pec.registro_abate (id_registro_abate, data_abate, codigo_empresa, "
+                         "id_lote_abate, sequencia_abate, id_idade, numero_brinco) VALUES (1000, current_date, 1, "
+                         "1001, 99, 23, 'OUTRA')"));
+    f.sql(QStringLiteral("DELETE FROM korva_pec.historico_anomalia WHERE id_registro_abate = 1001; "
+                         "DELETE FROM korva_pec.registro_abate WHERE id_registro_abate = 1001"));
+    animalPlanta1(f, QStringLiteral("0105520031100042"));
+    f.tecla(Qt::Key_F12);
+    const QList<qlonglong> parcial = idsDoQuadro(f);
+    QCOMPARE(parcial.value(0), 1002);
+    QVERIFY(parcial.contains(1000));
+    QVERIFY(!parcial.contains(1001));
+    t.AtualizaSequenciasGeradas(true);
+    QCOMPARE(parcial, idsDoQuadro(f));
+    QVERIFY(parcial.size() > 2);
 }
 
 // ---------------------------------------------------------------- EcoTrace
