@@ -3,9 +3,6 @@
 
 #include "platform/db/statement_catalog.h"
 
-#include <array>
-#include <cstddef>
-
 namespace rastro::station {
 
 // Every statement of the station folder (this screen and the lot search dialog).
@@ -256,26 +253,53 @@ SELECT TMP.*
  ORDER BY TMP.id_registro_abate desc
 )SQL";
 
-namespace detalhe {
-// Three texts joined at compile time.
-template <std::size_t A, std::size_t B, std::size_t C>
-constexpr std::array<char, A + B + C - 2> junta(const char (&a)[A], const char (&b)[B], const char (&c)[C])
-{
-    std::array<char, A + B + C - 2> r{};
-    std::size_t n = 0;
-    for (std::size_t i = 0; i + 1 < A; ++i) r[n++] = a[i];
-    for (std::size_t i = 0; i + 1 < B; ++i) r[n++] = b[i];
-    for (std::size_t i = 0; i < C; ++i) r[n++] = c[i];
-    return r;
-}
-inline constexpr auto sequenciaGeradaRecentes =
-    junta("SELECT S.* FROM (", Q_SequenciaGerada,
-          ") S\n WHERE S.ID_REGISTRO_ABATE > :desde\n ORDER BY S.ID_REGISTRO_ABATE DESC\n");
-} // namespace detalhe
-
 // The same rows above a record id: after a confirmation the grid takes only
 // the newest instead of the whole day again.
-inline constexpr const char *Q_SequenciaGeradaRecentes = detalhe::sequenciaGeradaRecentes.data();
+inline constexpr const char Q_SequenciaGeradaRecentes[] = R"SQL(
+SELECT TMP.*
+  FROM(
+      SELECT r.sequencia_abate,
+             la.Sequencia numero_lote,
+             r.numero_brinco ,
+             d.sigla ,
+             r.id_registro_abate,
+             la.id_lote_abate,
+             r.idade_meses,
+             i.descricao idade_descricao,
+             r.sexo
+        FROM korva_pec.registro_abate r,
+             korva_pec.lote_abate la ,
+             korva_pec.destino_abate d,
+             korva_pec.idade i
+       WHERE i.id_idade = r.id_idade
+         and r.data_abate = :data_abate
+         AND r.codigo_empresa = :codigo_empresa
+         AND r.id_lote_abate = la.id_lote_abate
+         and nvl(r.PROCEDENCIA_CALHA, la.id_destino_abate)  = d.id_destino_abate
+         AND la.id_destino_abate IS NOT NULL
+         AND r.id_registro_abate > :desde
+        UNION ALL
+       SELECT r.sequencia_abate,
+             la.Sequencia numero_lote,
+             r.numero_brinco ,
+             '' sigla ,
+             r.id_registro_abate,
+             la.id_lote_abate,
+             r.idade_meses,
+             i.descricao idade_descricao,
+             r.sexo
+        FROM korva_pec.registro_abate r,
+             korva_pec.lote_abate la,
+             korva_pec.idade i
+       WHERE i.id_idade = r.id_idade
+         and r.data_abate = :data_abate
+         AND r.codigo_empresa = :codigo_empresa
+         AND r.id_lote_abate = la.id_lote_abate
+         AND la.id_destino_abate IS  NULL
+         AND r.id_registro_abate > :desde
+      ) TMP
+ ORDER BY TMP.id_registro_abate desc
+)SQL";
 
 // The unrecorded DIA with this SISBOV short number, most recent slaughter date first.
 inline constexpr const char Q_14Digitos[] = R"SQL(
