@@ -39,9 +39,8 @@ void TDataSet::replaceFirstRows(int count, db::Query &query)
         for (int i = 0; i < query.fieldCount(); ++i) row << query.value(i);
         novas << std::move(row);
     }
-    rows_.remove(0, qMin(count, int(rows_.size())));
-    rows_.reserve(rows_.size() + novas.size());
-    for (qsizetype i = novas.size() - 1; i >= 0; --i) rows_.prepend(std::move(novas[i]));
+    novas += rows_.mid(qMin(count, int(rows_.size())));
+    rows_ = std::move(novas);
 }
 
 void TDataSet::appendRow(const QList<QVariant> &row)

@@ -232,6 +232,9 @@ void TF_PontoControleRastreabilidade1::AtualizaSequenciasGeradas(bool completa)
             {QStringLiteral("Sexo"), QStringLiteral("SEXO")},
         });
         ui->gridSequenciaGerada->setModel(modeloSequencias_.get());
+        // Widths from the rows in view (the newest), not from a thousand of
+        // the day's: the cost stays flat as the day grows.
+        ui->gridSequenciaGerada->horizontalHeader()->setResizeContentsPrecision(0);
     }
     const QPair<double, QDateTime> de(Parametros.defaultCompany.numero(), dataAbate());
     const QString id = QStringLiteral("ID_REGISTRO_ABATE");
