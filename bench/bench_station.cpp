@@ -22,11 +22,13 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QHash>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -152,6 +154,24 @@ void espera(test::EstacaoFixture &f, const std::function<bool()> &feito, const Q
 // Readings of reader 1 the station has taken.
 int leiturasTomadas = 0;
 
+// Time from each statement to the next one (or the animal's end), summed per
+// statement text: where an animal's time goes, the statement and the work on
+// its rows.
+struct PorInstrucao {
+    QHash<QString, double> ms;
+    QElapsedTimer relogio;
+    QString ultima;
+    qint64 desde = 0;
+
+    void marca(const QString &sql)
+    {
+        const qint64 agora = relogio.nsecsElapsed();
+        if (!ultima.isEmpty()) ms[ultima] += double(agora - desde) / 1e6;
+        ultima = sql;
+        desde = agora;
+    }
+};
+
 struct Animal {
     double leituraMs;       // tag sent on the reader's pty -> read
     double confirmacaoMs;   // F12 -> committed, label bytes at the port
@@ -160,10 +180,15 @@ struct Animal {
 
 // An animal without DIA of lot 1001: tag and cards by reader 1, the stamp by
 // F10, then F12.
-Animal umAnimal(test::EstacaoFixture &f, const QString &brinco, const QString &etiquetas)
+Animal umAnimal(test::EstacaoFixture &f, const QString &brinco, const QString &etiquetas, PorInstrucao *porInstrucao)
 {
     db::Connection &conexao = data::DBXConnection();
     const quint64 antes = conexao.statementCount();
+    if (porInstrucao) {
+        porInstrucao->relogio.start();
+        porInstrucao->ultima.clear();
+        conexao.setStatementObserver([porInstrucao](const QString &sql) { porInstrucao->marca(sql); });
+    }
     auto &t = f.tela();
     f.tecla(Qt::Key_F2);
     QElapsedTimer relogio;
@@ -186,6 +211,10 @@ Animal umAnimal(test::EstacaoFixture &f, const QString &brinco, const QString &e
     const double confirmacao = double(relogio.nsecsElapsed()) / 1e6;
     if (t.operacaoTela.leuBrinco || QFileInfo(etiquetas).size() == 0)
         qFatal("%s was not confirmed: %s / %s", qPrintable(brinco), qPrintable(f.mensagem()), qPrintable(f.tecnica()));
+    if (porInstrucao) {
+        porInstrucao->marca({});
+        conexao.setStatementObserver({});
+    }
     return {leitura, confirmacao, conexao.statementCount() - antes};
 }
 
@@ -200,8 +229,10 @@ int animais(bool dia, int n)
     QObject::connect(f.tela().ComDataPacket, &serial::PacketReader::packet, [] { ++leiturasTomadas; });
     std::vector<double> leitura, confirmacao, total, cedo, tarde;
     std::vector<double> instrucoes;
+    PorInstrucao porInstrucaoCedo, porInstrucaoTarde;
     for (int i = 1; i <= n; ++i) {
-        const Animal a = umAnimal(f, QStringLiteral("0105520039%1").arg(i, 6, 10, QLatin1Char('0')), etiquetas);
+        PorInstrucao *p = !dia ? nullptr : i <= 100 ? &porInstrucaoCedo : i > n - 100 ? &porInstrucaoTarde : nullptr;
+        const Animal a = umAnimal(f, QStringLiteral("0105520039%1").arg(i, 6, 10, QLatin1Char('0')), etiquetas, p);
         // Every 5 minutes of a real day the fake's record of requests would
         // otherwise grow without end.
         if (i % 500 == 0) servico.clearRequests();
@@ -219,6 +250,16 @@ int animais(bool dia, int n)
         imprime("animals 1-100", cedo);
         imprime(qPrintable(QStringLiteral("animals %1-%2").arg(n - 99).arg(n)), tarde);
         std::printf("late / early median: %.3f\n", quantile(tarde, 0.5) / quantile(cedo, 0.5));
+        // The statements whose share grew most, per animal.
+        QList<QPair<double, QString>> crescimento;
+        for (auto it = porInstrucaoTarde.ms.cbegin(); it != porInstrucaoTarde.ms.cend(); ++it)
+            crescimento << qMakePair((it.value() - porInstrucaoCedo.ms.value(it.key())) / 100, it.key());
+        std::sort(crescimento.begin(), crescimento.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+        std::printf("per animal, early -> late (ms), the statements that grew most:\n");
+        for (const auto &c : crescimento.mid(0, 6))
+            std::printf("  %6.2f -> %6.2f  %s\n", porInstrucaoCedo.ms.value(c.second) / 100,
+                        porInstrucaoTarde.ms.value(c.second) / 100,
+                        qPrintable(c.second.simplified().left(110)));
     }
     std::printf("statements per animal: median %.0f  min %.0f  max %.0f\n", quantile(instrucoes, 0.5),
                 quantile(instrucoes, 0), quantile(instrucoes, 1));
