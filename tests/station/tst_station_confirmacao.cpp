@@ -476,8 +476,10 @@ void TstStationConfirmacao::duasEstacoesUmaSequencia()
                                 "id_lote_abate, sequencia_abate) VALUES (777, current_date, 1, 1006, "
                                 "(SELECT max(sequencia_abate) + 1 FROM korva_pec.registro_abate WHERE data_abate = "
                                 "current_date AND codigo_empresa = 1)); COMMIT;")});
+    // Clones of one template share table oids: only this database's locks count.
     QTRY_COMPARE(f.contagem(QStringLiteral("SELECT count(*) FROM pg_locks WHERE mode = 'RowShareLock' AND "
-                                           "relation = 'korva_fis.empresa'::regclass")),
+                                           "relation = 'korva_fis.empresa'::regclass AND database = (SELECT oid FROM pg_database WHERE "
+                                           "datname = current_database())")),
                  1);
     f.tecla(Qt::Key_F12);
     QVERIFY(outra.waitForFinished(10000));

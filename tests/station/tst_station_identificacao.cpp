@@ -367,7 +367,8 @@ void TstStationIdentificacao::pacoteDuranteCarregaDadosDIA()
                     QStringLiteral("BEGIN; LOCK TABLE korva_pec.registro_curral IN ACCESS EXCLUSIVE MODE; "
                                    "SELECT pg_sleep(1.5); COMMIT;")});
     QTRY_COMPARE(f.contagem(QStringLiteral("SELECT count(*) FROM pg_locks WHERE mode = 'AccessExclusiveLock' AND "
-                                           "relation = 'korva_pec.registro_curral'::regclass")),
+                                           "relation = 'korva_pec.registro_curral'::regclass AND database = (SELECT oid FROM "
+                                           "pg_database WHERE datname = current_database())")),
                  1);
     // DIA 20006: its pen record corrects the age band, which repaints the
     // fields in the middle of the step. An age card arrives meanwhile.
