@@ -1,5 +1,8 @@
 #include "tests/station/station_fixture.h"
 
+#include "platform/serial/packet_reader.h"
+#include "platform/serial/serial_port.h"
+
 #include "data/U_Global_Library.h"
 #include "forms/DataSetColumns.h"
 #include "forms/U_Aviso.h"
@@ -192,6 +195,19 @@ void EstacaoFixture::digitaBrinco(const QString &brinco)
     if (foco() != campo) qFatal("the ear-tag field does not have the focus");
     digita(brinco);
     tecla(Qt::Key_Return);
+}
+
+void EstacaoFixture::leituras(const QStringList &codigos)
+{
+    int tomadas = 0;
+    const QMetaObject::Connection contagem =
+        QObject::connect(tela_->ComDataPacket, &serial::PacketReader::packet, [&tomadas] { ++tomadas; });
+    for (const QString &c : codigos) {
+        const int antes = tomadas;
+        leitor1_->envia(c);
+        if (!QTest::qWaitFor([&] { return tomadas > antes; }, 5000)) qFatal("reading %s not taken", qPrintable(c));
+    }
+    QObject::disconnect(contagem);
 }
 
 void EstacaoFixture::cunha(const QString &codigo)

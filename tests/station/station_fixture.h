@@ -113,6 +113,8 @@ public:
 
     // The ear tag typed in the ear-tag field (it has the focus at F2) and Enter.
     void digitaBrinco(const QString &brinco);
+    // Readings on reader 1, each taken by the station before the next is sent.
+    void leituras(const QStringList &codigos);
     // A code typed by the keyboard-wedge reader: X, the code, Enter, with no field focused.
     void cunha(const QString &codigo);
 

@@ -5,8 +5,6 @@
 
 #include "forms/DataSetColumns.h"
 #include "forms/LookupCombo.h"
-#include "platform/serial/packet_reader.h"
-#include "platform/serial/serial_port.h"
 #include "printing/U_Impressora_Form.h"
 #include "tests/station/station_fixture.h"
 #include "tools/fake_ecotrace.h"
@@ -191,22 +189,14 @@ void TstStationConfirmacao::recusas()
         f.leitor1()->envia(brinco);
         QTRY_VERIFY2(t.operacaoTela.leuBrinco, qPrintable(f.mensagem()));
     }
-    int tomadas = 0;
-    const QMetaObject::Connection contagem =
-        QObject::connect(t.ComDataPacket, &serial::PacketReader::packet, [&tomadas] { ++tomadas; });
     for (const QString &p : passos) {
-        if (p == QLatin1String("F10")) {
+        if (p == QLatin1String("F10"))
             f.tecla(Qt::Key_F10);
-        } else if (p.startsWith(QLatin1String("C-"))) {
+        else if (p.startsWith(QLatin1String("C-")))
             f.digita(p);   // a stamp found by its first characters
-        } else {
-            // Each card taken before what follows it.
-            const int antesDoCartao = tomadas;
-            f.leitor1()->envia(p);
-            QTRY_COMPARE(tomadas, antesDoCartao + 1);
-        }
+        else
+            f.leituras({p});
     }
-    QObject::disconnect(contagem);
     f.tecla(Qt::Key_F12);
     QTRY_COMPARE(f.mensagem(), mensagem);
     QCOMPARE(f.corMensagem(), vermelho ? QColor(Qt::red) : QColor(Qt::white));
@@ -338,14 +328,9 @@ void TstStationConfirmacao::historico()
     f.escolheLote(lote);
     f.leitor1()->envia(brinco);
     QTRY_VERIFY2(t.operacaoTela.leuBrinco, qPrintable(f.mensagem()));
-    int tomadas = 0;
-    const QMetaObject::Connection contagem =
-        QObject::connect(t.ComDataPacket, &serial::PacketReader::packet, [&tomadas] { ++tomadas; });
     QStringList lidos = cartoes;
     if (!cartoes.contains(QStringLiteral("G42"))) lidos << QStringLiteral("G41");
-    for (const QString &c : std::as_const(lidos)) f.leitor1()->envia(c);
-    QTRY_COMPARE(tomadas, lidos.size());
-    QObject::disconnect(contagem);
+    f.leituras(lidos);
     f.tecla(Qt::Key_F10);
     if (lote == 1003) f.digita(QStringLiteral("C-03"));
     const QVariant antes = ultimoRegistro(f);

@@ -6,7 +6,6 @@
 
 #include "forms/Lamp.h"
 #include "platform/db/connection.h"
-#include "platform/serial/packet_reader.h"
 #include "platform/serial/serial_port.h"
 #include "tests/station/station_fixture.h"
 #include "tools/fake_ecotrace.h"
@@ -54,12 +53,7 @@ void animal(EstacaoFixture &f, const QString &brinco)
     f.leitor1()->envia(brinco);
     QTRY_VERIFY2(f.tela().operacaoTela.leuBrinco, qPrintable(brinco + u' ' + f.mensagem() + u' ' + f.tecnica()));
     // The genus may still be the last animal's: wait for the cards themselves.
-    int tomadas = 0;
-    const QMetaObject::Connection contagem =
-        QObject::connect(f.tela().ComDataPacket, &serial::PacketReader::packet, [&tomadas] { ++tomadas; });
-    for (const char *cartao : {"S1", "I3", "R1", "G41"}) f.leitor1()->envia(QString::fromLatin1(cartao));
-    QTRY_COMPARE(tomadas, 4);
-    QObject::disconnect(contagem);
+    f.leituras({QStringLiteral("S1"), QStringLiteral("I3"), QStringLiteral("R1"), QStringLiteral("G41")});
     const station::TRegistroAbate &r = f.tela().RegistroAbate;
     QVERIFY(r.sexo.value == "M" && r.idade.idFaixa == 23 && r.raca.idRaca == 11 &&
             r.especie.idEspecieGado == TVariante(41) && f.mensagem().isEmpty());
