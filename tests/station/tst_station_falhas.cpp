@@ -1,11 +1,12 @@
 // Faults on the line, each followed by the next animal: the database session
 // ended by the server at each statement of a confirmation in turn, EcoTrace
 // refusing, silent or answering garbage at its attempts, the label port
-// failing, a reader unplugged and plugged back. Afterwards the database holds
+// failing at open, write and close, a reader unplugged and plugged back. Afterwards the database holds
 // no partial record and loses no committed one, and the operator was told.
 
 #include "forms/Lamp.h"
 #include "platform/db/connection.h"
+#include "platform/printer/port_output.h"
 #include "platform/serial/serial_port.h"
 #include "tests/station/station_fixture.h"
 #include "tools/fake_ecotrace.h"
@@ -13,6 +14,7 @@
 #include "data/U_Global_Library.h"
 
 #include <QLineEdit>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QToolButton>
@@ -223,12 +225,27 @@ void TstStationFalhas::portaDeEtiqueta_data()
     QTest::addColumn<QString>("mensagem");
     QTest::newRow("at open") << "LPT4" << "Problemas ao abrir a porta LPT4 da impressora !";
     QTest::newRow("at write") << "LPT3" << "Problemas ao enviar dados para a impressora !";
+    // The print server's queue takes the job and its text, then refuses the
+    // document (run under with-cups).
+    QTest::newRow("at close") << "TSPRN" << "Problemas ao fechar a conexão com a impressora !";
 }
 
 void TstStationFalhas::portaDeEtiqueta()
 {
     QFETCH(QString, porta);
     QFETCH(QString, mensagem);
+    if (porta == printer::kSystemPrinterPort) {
+        QVERIFY2(!qEnvironmentVariable("CUPS_SERVER").isEmpty(), "run under tests/printing/with-cups");
+        for (const QStringList &args :
+             {QStringList{"-p", "etiquetas", "-E", "-v", "socket://127.0.0.1:9", "-m", "raw", "-o",
+                          "printer-op-policy=refuse-documents"},
+              QStringList{"-d", "etiquetas"}}) {
+            QProcess lpadmin;
+            lpadmin.start(QStringLiteral("lpadmin"), args);
+            QVERIFY(lpadmin.waitForFinished(30000));
+            QVERIFY2(lpadmin.exitCode() == 0, lpadmin.readAllStandardError().constData());
+        }
+    }
     QTemporaryDir pasta;
     EstacaoFixture f(estacaoComFalhas(pasta.path(), 0));
     auto &t = f.tela();
