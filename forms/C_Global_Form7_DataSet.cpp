@@ -13,12 +13,19 @@ void TDataSet::loadFrom(db::Query &query)
 {
     clear();
     for (int i = 0; i < query.fieldCount(); ++i) addField(query.fieldName(i), query.fieldKind(i));
+    rows_ = readRows(query);
+}
+
+QList<QList<QVariant>> TDataSet::readRows(db::Query &query)
+{
+    QList<QList<QVariant>> rows;
     for (bool more = query.first(); more; more = query.next()) {
         QList<QVariant> row;
         row.reserve(query.fieldCount());
         for (int i = 0; i < query.fieldCount(); ++i) row << query.value(i);
-        rows_ << std::move(row);
+        rows << std::move(row);
     }
+    return rows;
 }
 
 void TDataSet::addField(const QString &name, db::FieldKind kind, bool required)
@@ -30,17 +37,10 @@ void TDataSet::addField(const QString &name, db::FieldKind kind, bool required)
     fields_ << f;
 }
 
-void TDataSet::replaceFirstRows(int count, db::Query &query)
+void TDataSet::prependRows(QList<QList<QVariant>> rows)
 {
-    QList<QList<QVariant>> novas;
-    for (bool more = query.first(); more; more = query.next()) {
-        QList<QVariant> row;
-        row.reserve(query.fieldCount());
-        for (int i = 0; i < query.fieldCount(); ++i) row << query.value(i);
-        novas << std::move(row);
-    }
-    novas += rows_.mid(qMin(count, int(rows_.size())));
-    rows_ = std::move(novas);
+    // A list grows at its front without moving what it holds.
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) rows_.prepend(std::move(*it));
 }
 
 void TDataSet::appendRow(const QList<QVariant> &row)

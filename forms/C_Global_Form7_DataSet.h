@@ -37,8 +37,11 @@ public:
     void loadFrom(db::Query &query);
     void addField(const QString &name, db::FieldKind kind, bool required = false);
     void appendRow(const QList<QVariant> &row);
-    // Replaces the first `count` rows with the query's rows (same columns).
-    void replaceFirstRows(int count, db::Query &query);
+    // The rows of an open query, each with one value per field.
+    static QList<QList<QVariant>> readRows(db::Query &query);
+    // Rows off the top and onto it (same columns); the rows below stay put.
+    void removeFirstRows(int count) { rows_.remove(0, qMin(count, int(rows_.size()))); }
+    void prependRows(QList<QList<QVariant>> rows);
     void clear();
     void clearRows() { rows_.clear(); }
 

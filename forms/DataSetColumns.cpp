@@ -24,9 +24,19 @@ void TDataSetColumnsModel::renovaAcimaDe(db::Query &query, const QString &campo,
     if (i < 0) throw db::DbError(QStringLiteral("Field '%1' not found").arg(campo).toStdString());
     int acima = 0;
     while (acima < dados_.RecordCount() && dados_.value(acima, i).toDouble() > desde) ++acima;
-    beginResetModel();
-    dados_.replaceFirstRows(acima, query);
-    endResetModel();
+    QList<QList<QVariant>> novas = TDataSet::readRows(query);
+    // Views see the top rows go and the new ones come, not a reset, which
+    // would lay out every row below again.
+    if (acima > 0) {
+        beginRemoveRows({}, 0, acima - 1);
+        dados_.removeFirstRows(acima);
+        endRemoveRows();
+    }
+    if (!novas.isEmpty()) {
+        beginInsertRows({}, 0, int(novas.size()) - 1);
+        dados_.prependRows(std::move(novas));
+        endInsertRows();
+    }
 }
 
 void TDataSetColumnsModel::limpa()

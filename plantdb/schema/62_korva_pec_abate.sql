@@ -82,6 +82,11 @@ CREATE TABLE korva_pec.registro_abate (
     CONSTRAINT ck_registro_abate_resultado CHECK (resultado_classificacao IN ('NR', 'EX', 'NE'))
 );
 CREATE INDEX ix_registro_abate_data ON korva_pec.registro_abate (data_abate, codigo_empresa, sequencia_abate);
+-- The day's newest records of a company (the generated-sequences grid after
+-- each record) and the day's highest sequence over every company: both read
+-- a few rows at the top of the day instead of the whole day.
+CREATE INDEX ix_registro_abate_data_id ON korva_pec.registro_abate (data_abate, codigo_empresa, id_registro_abate);
+CREATE INDEX ix_registro_abate_data_seq ON korva_pec.registro_abate (data_abate, sequencia_abate);
 CREATE INDEX ix_registro_abate_lote ON korva_pec.registro_abate (id_lote_abate);
 CREATE INDEX ix_registro_abate_dia ON korva_pec.registro_abate (id_dia);
 

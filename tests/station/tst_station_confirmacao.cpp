@@ -9,9 +9,11 @@
 #include "tests/station/station_fixture.h"
 #include "tools/fake_ecotrace.h"
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTableView>
@@ -500,6 +502,11 @@ void TstStationConfirmacao::quadroDeSequenciasSoComAsNovas()
     t.Parametros.portaImpressora = QStringLiteral("LPT9");
     f.sql(QStringLiteral("SELECT setval('korva_pec.sq_registro_abate', 1000)"));
     f.escolheLote(1001);
+    // The grid is told of rows that come and go, not reset.
+    QTableView *grade = f.w<QTableView>("gridSequenciaGerada");
+    QAbstractItemModelTester modelo(grade->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    int reinicios = 0;
+    connect(grade->model(), &QAbstractItemModel::modelReset, this, [&] { ++reinicios; });
     animalPlanta1(f, QStringLiteral("0105520036543217"));
     f.tecla(Qt::Key_F12);
     QCOMPARE(idsDoQuadro(f).value(0), 1001);
@@ -514,9 +521,24 @@ void TstStationConfirmacao::quadroDeSequenciasSoComAsNovas()
     QCOMPARE(parcial.value(0), 1002);
     QVERIFY(parcial.contains(1000));
     QVERIFY(!parcial.contains(1001));
+    QCOMPARE(reinicios, 0);
+    QCOMPARE(grade->verticalHeader()->count(), parcial.size());
     t.AtualizaSequenciasGeradas(true);
     QCOMPARE(parcial, idsDoQuadro(f));
     QVERIFY(parcial.size() > 2);
+
+    // Two rows gone and one new: the grid loses a row at the top.
+    f.sql(QStringLiteral("DELETE FROM korva_pec.historico_anomalia WHERE id_registro_abate IN (1000, 1002); "
+                         "DELETE FROM korva_pec.registro_abate WHERE id_registro_abate IN (1000, 1002)"));
+    animalPlanta1(f, QStringLiteral("0105520031100043"), {QStringLiteral("S1"), QStringLiteral("I3"), QStringLiteral("R1")});
+    f.tecla(Qt::Key_F12);
+    const QList<qlonglong> menos = idsDoQuadro(f);
+    QCOMPARE(menos.value(0), 1003);
+    QCOMPARE(menos.size(), parcial.size() - 1);
+    QCOMPARE(grade->verticalHeader()->count(), menos.size());
+    QCOMPARE(grade->model()->index(0, 2).data().toString(), QStringLiteral("0105520031100043"));
+    t.AtualizaSequenciasGeradas(true);
+    QCOMPARE(menos, idsDoQuadro(f));
 }
 
 // ---------------------------------------------------------------- EcoTrace
