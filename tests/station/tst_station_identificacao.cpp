@@ -4,14 +4,22 @@
 // and pending steps; and the attribute checks each reading triggers. Real
 // key presses and real reader ptys.
 
+#include "forms/Lamp.h"
 #include "forms/LookupCombo.h"
 #include "forms/U_Aviso.h"
+#include "peripherals/U_Rotinas7.h"
+#include "platform/serial/serial_port.h"
+#include "platform/serial/serial_setup_dialog.h"
 #include "tests/station/station_fixture.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 #include <chrono>
@@ -45,6 +53,7 @@ private slots:
     void cunhaChegaAoDespachante();
     void codigoManual();
     void leitor1ELeitor2();
+    void configuracaoDoLeitor();
     void semDiaNoDestinoQueValida();
     void preAbateJuntosECortados();
     void destinoSemMotivos();
@@ -272,6 +281,60 @@ void TstStationIdentificacao::leitor1ELeitor2()
     QCOMPARE(t.RegistroAbate.tagRFID, TVariante("982000100099999"));
     QVERIFY(!t.operacaoTela.erroLeituraRFID);
     QVERIFY(f.w<QPushButton>("btnConfirma")->isEnabled());
+}
+
+// Reader 1's set-up button: the port and speed chosen in its dialog are
+// stored in PORT.INI and the reader reopened on them at once. A port that
+// cannot open leaves the reader closed and its lamp off; the keyboard still
+// reads ear tags.
+void TstStationIdentificacao::configuracaoDoLeitor()
+{
+    QTemporaryDir pasta;
+    test::LeitorVirtual outro(pasta.filePath(QStringLiteral("outro")));
+    OpcoesEstacao o = OpcoesEstacao::comLeitores(1);
+    // Lines that follow the fixture's own readers in the ports section.
+    o.iniExtra = QStringLiteral("COM7=%1\nCOM8=%2/sem-leitor\n").arg(outro.dispositivo(), pasta.path());
+    EstacaoFixture f(o);
+    auto &t = f.tela();
+    f.escolheLote(1001);
+    const auto configura = [&](const QString &porta, const QString &velocidade) {
+        bool abriu = false;
+        QTimer timer;
+        timer.setInterval(10);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            auto *d = qobject_cast<serial::SerialSetupDialog *>(QApplication::activeModalWidget());
+            if (!d || abriu) return;
+            abriu = true;
+            for (auto [caixa, texto] : {std::pair{d->portBox(), porta}, std::pair{d->baudBox(), velocidade}}) {
+                caixa->lineEdit()->selectAll();
+                QTest::keyClicks(caixa->lineEdit(), texto);
+            }
+            QTest::mouseClick(d->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        });
+        timer.start();
+        QTest::mouseClick(f.w<QToolButton>("SpeedButton1"), Qt::LeftButton);
+        QVERIFY(abriu);
+    };
+
+    configura(QStringLiteral("COM7"), QStringLiteral("19200"));
+    QVERIFY(t.ComPort->isOpen());
+    QVERIFY(t.ComLed1->isLit());
+    serial::SerialPort guardada;
+    guardada.setObjectName(t.ComPort->objectName());
+    guardada.loadSettings(peripherals::PastaConfiguracaoPorta() + QStringLiteral("PORT.INI"));
+    QCOMPARE(guardada.port(), QStringLiteral("COM7"));
+    QCOMPARE(guardada.baudRate(), 19200);
+    outro.envia(QStringLiteral("0105520031100064"));
+    QTRY_VERIFY(t.operacaoTela.leuBrinco);
+    QCOMPARE(t.RegistroAbate.numeroBrinco, TVariante("0105520031100064"));
+
+    configura(QStringLiteral("COM8"), QStringLiteral("9600"));
+    QVERIFY(!t.ComPort->isOpen());
+    QVERIFY(!t.ComLed1->isLit());
+    f.tecla(Qt::Key_F2);
+    f.digitaBrinco(QStringLiteral("0105520031100042"));
+    QVERIFY(t.operacaoTela.leuBrinco);
+    QCOMPARE(t.RegistroAbate.numeroBrinco, TVariante("0105520031100042"));
 }
 
 void TstStationIdentificacao::semDiaNoDestinoQueValida()
