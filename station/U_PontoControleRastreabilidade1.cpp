@@ -66,10 +66,14 @@ TF_PontoControleRastreabilidade1::TF_PontoControleRastreabilidade1(QWidget *pare
     for (serial::SerialPort *porta : {ComPort, ComPortRFID}) porta->setDeviceResolver(&peripherals::dispositivoSerial);
     ComDataPacket->setPort(ComPort);
     ComDataPacketRFID->setPort(ComPortRFID);
-    connect(ComDataPacket, &serial::PacketReader::packet, this,
-            [this](const QString &p) { Agenda([this, p] { ComDataPacketPacket(p); }); });
-    connect(ComDataPacketRFID, &serial::PacketReader::packet, this,
-            [this](const QString &p) { Agenda([this, p] { ComDataPacketRFIDPacket(p); }); });
+    connect(ComDataPacket, &serial::PacketReader::packet, this, [this](const QString &p) {
+        registra(QStringLiteral("R1"), {}, p);
+        Agenda([this, p] { ComDataPacketPacket(p); });
+    });
+    connect(ComDataPacketRFID, &serial::PacketReader::packet, this, [this](const QString &p) {
+        registra(QStringLiteral("R2"), {}, p);
+        Agenda([this, p] { ComDataPacketRFIDPacket(p); });
+    });
     timerReabreLeitores_ = new QTimer(this);
     timerReabreLeitores_->setInterval(2000);
     connect(timerReabreLeitores_, &QTimer::timeout, this, [this] { Agenda([this] { reabreLeitores(); }); });

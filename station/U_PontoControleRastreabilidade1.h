@@ -278,10 +278,12 @@ private:
     std::unique_ptr<db::Query> Q_SegundaVia;
     std::unique_ptr<db::Query> Q_Correlacionamento;
     std::unique_ptr<forms::TDataSetColumnsModel> modeloSequencias_;
-    // The message lines as they change, when the settings name a file
-    // ([station] message_log): for replays and audits of a day.
+    // The message lines as they change and the readings as they are taken,
+    // when the settings name a file ([station] message_log): for replays and
+    // audits of a day.
     std::unique_ptr<QFile> registroMensagens_;
     void registraMensagem(const QString &linha, const QLabel *label);
+    void registra(const QString &linha, const QString &cor, QString texto);
     bool mostrado_ = false;
     bool fechado_ = false;
 };

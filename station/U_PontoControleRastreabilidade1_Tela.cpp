@@ -240,12 +240,17 @@ void TF_PontoControleRastreabilidade1::LimpaMensagens()
 
 void TF_PontoControleRastreabilidade1::registraMensagem(const QString &linha, const QLabel *label)
 {
+    registra(linha, label->palette().color(QPalette::WindowText) == Qt::red ? QStringLiteral("red")
+                                                                            : QStringLiteral("white"),
+             label->text());
+}
+
+void TF_PontoControleRastreabilidade1::registra(const QString &linha, const QString &cor, QString texto)
+{
     if (!registroMensagens_) return;
-    // One line per change: time, line (M main, T technical), colour, text.
-    QString texto = label->text();
-    texto.replace(QLatin1Char('\n'), QLatin1String(" / "));
-    const QString cor = label->palette().color(QPalette::WindowText) == Qt::red ? QStringLiteral("red")
-                                                                                : QStringLiteral("white");
+    // One line per entry: time, what (M main line, T technical line, R1 or
+    // R2 a reading of reader 1 or 2), colour (none for a reading), text.
+    texto.replace(QLatin1Char('\n'), QLatin1String(" / ")).replace(QLatin1Char('\t'), QLatin1Char(' '));
     const QByteArray entrada = (QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")) +
                                 QLatin1Char('\t') + linha + QLatin1Char('\t') + cor + QLatin1Char('\t') + texto +
                                 QLatin1Char('\n'))

@@ -50,6 +50,7 @@ private slots:
     void erroDoBancoNaLinhaTecnica();
     void falhaDosParametrosEncerraAExibicao();
     void registroDasMensagens();
+    void registroDasLeituras();
 };
 
 void TstStationTela::semParametros()
@@ -272,6 +273,32 @@ void TstStationTela::registroDasMensagens()
     const QStringList erro = linhas.last().split(QLatin1Char('\t'));
     QCOMPARE(erro.mid(1), (QStringList{"T", "white", "Mensagem Técnica: uma falha / em duas linhas"}));
     QVERIFY(QDateTime::fromString(aviso.first(), QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")).isValid());
+}
+
+// Each reading is logged as the station takes it, before what it makes the
+// lines say: a replay waits on it before the keys that follow the reading.
+void TstStationTela::registroDasLeituras()
+{
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("mensagens.log"));
+    OpcoesEstacao o = OpcoesEstacao::comLeitores(1);
+    o.iniExtra = QStringLiteral("[station]\nmessage_log=%1\n").arg(arquivo);
+    EstacaoFixture f(o);
+    f.escolheLote(1001);
+    f.leitor1()->envia(QStringLiteral("0105520031100064"));
+    QTRY_VERIFY(f.tela().operacaoTela.leuBrinco);
+    f.leitor2()->envia(QStringLiteral("1234567") + QStringLiteral("982000100099999") + QString(18, QLatin1Char('9')));
+    QTRY_COMPARE(f.w<QLineEdit>("edtIdentificadorRFID")->text(), QStringLiteral("982000100099999"));
+    QFile log(arquivo);
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QStringList entradas;
+    for (const QString &linha : QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        entradas << linha.section(QLatin1Char('\t'), 1);
+    const qsizetype brinco = entradas.indexOf(QStringLiteral("R1\t\t0105520031100064"));
+    QVERIFY2(brinco >= 0, qPrintable(entradas.join(QLatin1Char('|'))));
+    QCOMPARE(entradas.indexOf(QStringLiteral("M\twhite\tBrinco OK")), brinco + 1);
+    QVERIFY2(entradas.mid(brinco).contains(QStringLiteral("R2\t\t1234567982000100099999") + QString(18, QLatin1Char('9'))),
+             qPrintable(entradas.join(QLatin1Char('|'))));
 }
 
 QTEST_MAIN(TstStationTela)
