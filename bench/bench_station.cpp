@@ -4,8 +4,9 @@
 //                    first paint (N openings, default 30)
 //   confirmacao [N]  one confirmation: F12 -> committed -> label bytes at the
 //                    port, EcoTrace fake on loopback (N animals, default 200)
-//   dia [N]          one day of N animals (default 5000): tag read -> F12 ->
-//                    label bytes, at animals 1-100 and at the last 100
+//   dia [N]          one day of N animals (default 5000) in lots of 50 head
+//                    added to the demo day: tag read -> F12 -> label bytes,
+//                    at animals 1-100 and at the last 100
 // Each prints its distribution (milliseconds) and the statements per animal.
 
 #include "library/exports.h"
@@ -24,6 +25,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <dlfcn.h>
@@ -126,14 +128,64 @@ int abertura(int n)
 // ---------------------------------------------------------------- animals
 
 // Plant 1's serial workstation, labels to a file port, EcoTrace at the fake
-// service, lot 1001 with room for the whole run.
-test::OpcoesEstacao estacao(const QString &pasta, int portaEcoTrace, int cabecas)
+// service. The confirmation benchmark runs in lot 1001, given room for the
+// whole run; the day runs through lots of kCabecasPorLote head added after
+// the demo's, each a copy of lot 1001 with its own order, truck, pen and GTA.
+constexpr int kCabecasPorLote = 50;
+constexpr int kPrimeiroLoteDoDia = 20001;
+
+QString lotesDoDia(int lotes)
+{
+    // Each row of lot 1001's chain copied once per new lot k, with the keys
+    // and head counts the copy takes.
+    struct Copia {
+        const char *tabela, *origem, *valores;
+    };
+    const Copia copias[] = {
+        {"ordem_compra_gado", "id_ordem_compra_gado = 5001", "'id_ordem_compra_gado', 60000 + k"},
+        {"item_ordem_compra_gado", "id_item_ordem_compra_gado = 9501",
+         "'id_item_ordem_compra_gado', 60000 + k, 'id_ordem_compra_gado', 60000 + k, 'quantidade', :cabecas"},
+        {"recebimento_gado", "id_recebimento_gado = 6001",
+         "'id_recebimento_gado', 60000 + k, 'id_ordem_compra_gado', 60000 + k"},
+        {"item_recebimento_gado", "id_item_recebimento_gado = 7001",
+         "'id_item_recebimento_gado', 60000 + k, 'id_recebimento_gado', 60000 + k, 'quantidade', :cabecas"},
+        {"nota_fiscal_produtor", "id_nota_fiscal_produtor = 1",
+         "'id_nota_fiscal_produtor', 60000 + k, 'id_ordem_compra_gado', 60000 + k, 'id_recebimento_gado', 60000 + k, "
+         "'quantidade', :cabecas"},
+        {"lote_abate", "id_lote_abate = 1001",
+         "'id_lote_abate', :primeiro - 1 + k, 'id_ordem_compra_gado', 60000 + k, 'sequencia', 6 + k, "
+         "'numero_lote', 6 + k"},
+        {"lote_abate_curral", "id_lote_abate_curral = 8001",
+         "'id_lote_abate_curral', 60000 + k, 'id_lote_abate', :primeiro - 1 + k, 'id_item_recebimento_gado', "
+         "60000 + k, 'quantidade', :cabecas"},
+        {"gta", "id_gta = 9001",
+         "'id_gta', 60000 + k, 'numero_gta', (300000 + k)::text, 'id_recebimento_gado', 60000 + k, "
+         "'faixa2_m', 0, 'faixa3_m', :cabecas, 'faixa4_m', 0"},
+    };
+    QString sql;
+    for (const Copia &c : copias)
+        sql += QStringLiteral("INSERT INTO korva_pec.%1 SELECT (jsonb_populate_record(o, to_jsonb(o) || "
+                              "jsonb_build_object(%2))).* FROM korva_pec.%1 o, generate_series(1, %3) k WHERE %4;\n")
+                   .arg(QLatin1String(c.tabela), QLatin1String(c.valores))
+                   .arg(lotes)
+                   .arg(QLatin1String(c.origem));
+    sql.replace(QLatin1String(":cabecas"), QString::number(kCabecasPorLote));
+    sql.replace(QLatin1String(":primeiro"), QString::number(kPrimeiroLoteDoDia));
+    return sql;
+}
+
+test::OpcoesEstacao estacao(const QString &pasta, int portaEcoTrace, int cabecas, bool dia)
 {
     test::OpcoesEstacao o = test::OpcoesEstacao::comLeitores(1);
     o.iniExtra = QStringLiteral("[station]\nlabel_port=LPT1\n[printer_ports]\nLPT1=%1/LPT1.prn\n").arg(pasta);
-    o.sqlAntes << QStringLiteral("UPDATE korva_pec.lote_abate_curral SET quantidade = %1 WHERE id_lote_abate = 1001")
-                      .arg(cabecas + 10)
-               << QStringLiteral("UPDATE korva_mat.integracao_recurso SET stored_procedure = replace(stored_procedure, "
+    if (dia)
+        // Vacuumed now, not by the server during the first animals.
+        o.sqlAntes << lotesDoDia((cabecas + kCabecasPorLote - 1) / kCabecasPorLote)
+                   << QStringLiteral("VACUUM ANALYZE");
+    else
+        o.sqlAntes << QStringLiteral("UPDATE korva_pec.lote_abate_curral SET quantidade = %1 WHERE id_lote_abate = 1001")
+                          .arg(cabecas + 10);
+    o.sqlAntes << QStringLiteral("UPDATE korva_mat.integracao_recurso SET stored_procedure = replace(stored_procedure, "
                                  "':8085', ':%1'); UPDATE korva_mat.integracao_api SET url = replace(url, ':8085', "
                                  "':%1')")
                       .arg(portaEcoTrace);
@@ -178,8 +230,8 @@ struct Animal {
     quint64 instrucoes;     // statements of the whole animal
 };
 
-// An animal without DIA of lot 1001: tag and cards by reader 1, the stamp by
-// F10, then F12.
+// An animal without DIA: tag and cards by reader 1, the stamp by F10, then
+// F12.
 Animal umAnimal(test::EstacaoFixture &f, const QString &brinco, const QString &etiquetas, PorInstrucao *porInstrucao)
 {
     db::Connection &conexao = data::DBXConnection();
@@ -222,15 +274,23 @@ int animais(bool dia, int n)
 {
     tools::FakeEcoTrace servico;
     QTemporaryDir pasta;
-    test::EstacaoFixture f(estacao(pasta.path(), servico.start(), n));
+    test::EstacaoFixture f(estacao(pasta.path(), servico.start(), n, dia));
     const QString etiquetas = pasta.path() + QStringLiteral("/LPT1.prn");
-    f.escolheLote(1001);
+    if (!dia) f.escolheLote(1001);
+    // The day starts on a quiet server: no autovacuum left over from the
+    // databases just made.
+    for (int i = 0; i < 600 && f.contagem(QStringLiteral("SELECT count(*) FROM pg_stat_activity "
+                                                        "WHERE backend_type = 'autovacuum worker'")) > 0; ++i)
+        QThread::msleep(100);
     // Connected after the station's own: counts readings the station has taken.
     QObject::connect(f.tela().ComDataPacket, &serial::PacketReader::packet, [] { ++leiturasTomadas; });
     std::vector<double> leitura, confirmacao, total, cedo, tarde;
     std::vector<double> instrucoes;
     PorInstrucao porInstrucaoCedo, porInstrucaoTarde;
     for (int i = 1; i <= n; ++i) {
+        // The operator picks the next lot when one is full, outside the
+        // animal's time.
+        if (dia && i % kCabecasPorLote == 1) f.escolheLote(kPrimeiroLoteDoDia + i / kCabecasPorLote);
         PorInstrucao *p = !dia ? nullptr : i <= 100 ? &porInstrucaoCedo : i > n - 100 ? &porInstrucaoTarde : nullptr;
         const Animal a = umAnimal(f, QStringLiteral("0105520039%1").arg(i, 6, 10, QLatin1Char('0')), etiquetas, p);
         // Every 5 minutes of a real day the fake's record of requests would
@@ -260,6 +320,15 @@ int animais(bool dia, int n)
             std::printf("  %6.2f -> %6.2f  %s\n", porInstrucaoCedo.ms.value(c.second) / 100,
                         porInstrucaoTarde.ms.value(c.second) / 100,
                         qPrintable(c.second.simplified().left(110)));
+    }
+    if (dia) {
+        // The trend over the whole day, not only at its two ends.
+        std::printf("median of each tenth of the day (ms):");
+        const size_t decimo = total.size() / 10;
+        for (size_t k = 0; k < 10; ++k)
+            std::printf(" %.1f", quantile(std::vector<double>(total.begin() + long(k * decimo),
+                                                              total.begin() + long((k + 1) * decimo)), 0.5));
+        std::printf("\n");
     }
     std::printf("statements per animal: median %.0f  min %.0f  max %.0f\n", quantile(instrucoes, 0.5),
                 quantile(instrucoes, 0), quantile(instrucoes, 1));
