@@ -7,7 +7,9 @@
 //   dia [N]          one day of N animals (default 5000) in lots of 50 head
 //                    added to the demo day: tag read -> F12 -> label bytes,
 //                    at animals 1-100 and at the last 100
-// Each prints its distribution (milliseconds) and the statements per animal.
+// Each prints its distribution (milliseconds) and the statements per animal;
+// the day also the processor time per animal of this process and its
+// database session.
 
 #include "library/exports.h"
 #include "platform/db/connection.h"
@@ -32,6 +34,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 using namespace rastro;
@@ -228,14 +231,38 @@ struct Animal {
     double leituraMs;       // tag sent on the reader's pty -> read
     double confirmacaoMs;   // F12 -> committed, label bytes at the port
     quint64 instrucoes;     // statements of the whole animal
+    double cpuMs;           // the whole animal's processor time, this process and its database session
+};
+
+// Processor time so far of this process and of the station's database
+// session (a server process on this machine): what an animal costs,
+// whatever else the machine runs meanwhile.
+class TempoDeProcessador {
+public:
+    explicit TempoDeProcessador(qint64 pidDaSessao)
+    {
+        if (clock_getcpuclockid(pid_t(pidDaSessao), &sessao_) != 0) qFatal("no clock for process %lld", pidDaSessao);
+    }
+    double ms() const { return ms(CLOCK_PROCESS_CPUTIME_ID) + ms(sessao_); }
+
+private:
+    static double ms(clockid_t relogio)
+    {
+        timespec t{};
+        if (clock_gettime(relogio, &t) != 0) qFatal("clock_gettime failed");
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+    }
+    clockid_t sessao_{};
 };
 
 // An animal without DIA: tag and cards by reader 1, the stamp by F10, then
 // F12.
-Animal umAnimal(test::EstacaoFixture &f, const QString &brinco, const QString &etiquetas, PorInstrucao *porInstrucao)
+Animal umAnimal(test::EstacaoFixture &f, const QString &brinco, const QString &etiquetas, PorInstrucao *porInstrucao,
+                const TempoDeProcessador &cpu)
 {
     db::Connection &conexao = data::DBXConnection();
     const quint64 antes = conexao.statementCount();
+    const double cpuAntes = cpu.ms();
     if (porInstrucao) {
         porInstrucao->relogio.start();
         porInstrucao->ultima.clear();
@@ -267,7 +294,7 @@ Animal umAnimal(test::EstacaoFixture &f, const QString &brinco, const QString &e
         porInstrucao->marca({});
         conexao.setStatementObserver({});
     }
-    return {leitura, confirmacao, conexao.statementCount() - antes};
+    return {leitura, confirmacao, conexao.statementCount() - antes, cpu.ms() - cpuAntes};
 }
 
 int animais(bool dia, int n)
@@ -284,7 +311,10 @@ int animais(bool dia, int n)
         QThread::msleep(100);
     // Connected after the station's own: counts readings the station has taken.
     QObject::connect(f.tela().ComDataPacket, &serial::PacketReader::packet, [] { ++leiturasTomadas; });
-    std::vector<double> leitura, confirmacao, total, cedo, tarde;
+    std::vector<double> leitura, confirmacao, total, cedo, tarde, cpuCedo, cpuTarde;
+    db::Query pid(data::DBXConnection(), QStringLiteral("SELECT pg_backend_pid() PID FROM DUAL"));
+    pid.open();
+    const TempoDeProcessador cpu(pid.value(QStringLiteral("PID")).toLongLong());
     std::vector<double> instrucoes;
     PorInstrucao porInstrucaoCedo, porInstrucaoTarde;
     for (int i = 1; i <= n; ++i) {
@@ -292,7 +322,7 @@ int animais(bool dia, int n)
         // animal's time.
         if (dia && i % kCabecasPorLote == 1) f.escolheLote(kPrimeiroLoteDoDia + i / kCabecasPorLote);
         PorInstrucao *p = !dia ? nullptr : i <= 100 ? &porInstrucaoCedo : i > n - 100 ? &porInstrucaoTarde : nullptr;
-        const Animal a = umAnimal(f, QStringLiteral("0105520039%1").arg(i, 6, 10, QLatin1Char('0')), etiquetas, p);
+        const Animal a = umAnimal(f, QStringLiteral("0105520039%1").arg(i, 6, 10, QLatin1Char('0')), etiquetas, p, cpu);
         // Every 5 minutes of a real day the fake's record of requests would
         // otherwise grow without end.
         if (i % 500 == 0) servico.clearRequests();
@@ -300,8 +330,14 @@ int animais(bool dia, int n)
         confirmacao.push_back(a.confirmacaoMs);
         total.push_back(a.leituraMs + a.confirmacaoMs);
         instrucoes.push_back(double(a.instrucoes));
-        if (i <= 100) cedo.push_back(a.leituraMs + a.confirmacaoMs);
-        if (i > n - 100) tarde.push_back(a.leituraMs + a.confirmacaoMs);
+        if (i <= 100) {
+            cedo.push_back(a.leituraMs + a.confirmacaoMs);
+            cpuCedo.push_back(a.cpuMs);
+        }
+        if (i > n - 100) {
+            tarde.push_back(a.leituraMs + a.confirmacaoMs);
+            cpuTarde.push_back(a.cpuMs);
+        }
     }
     if (!dia) {
         imprime("F12 -> label at the port", confirmacao);
@@ -310,6 +346,11 @@ int animais(bool dia, int n)
         imprime("animals 1-100", cedo);
         imprime(qPrintable(QStringLiteral("animals %1-%2").arg(n - 99).arg(n)), tarde);
         std::printf("late / early median: %.3f\n", quantile(tarde, 0.5) / quantile(cedo, 0.5));
+        // The same animals, the whole animal (tag, cards, F10, F12), in
+        // processor time, which the rest of the machine does not lengthen.
+        imprime("processor, animals 1-100", cpuCedo);
+        imprime(qPrintable(QStringLiteral("processor, animals %1-%2").arg(n - 99).arg(n)), cpuTarde);
+        std::printf("processor, late / early median: %.3f\n", quantile(cpuTarde, 0.5) / quantile(cpuCedo, 0.5));
         // The statements whose share grew most, per animal.
         QList<QPair<double, QString>> crescimento;
         for (auto it = porInstrucaoTarde.ms.cbegin(); it != porInstrucaoTarde.ms.cend(); ++it)
