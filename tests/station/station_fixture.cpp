@@ -253,13 +253,7 @@ QVariant EstacaoFixture::valor(const QString &select)
 
 void EstacaoFixture::escolheLote(int idLote)
 {
-    bool escolheu = false;
-    QTimer timer;
-    timer.setInterval(10);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        auto *dialogo = qobject_cast<station::TF_PontoControlePesquisaLote *>(QApplication::activeModalWidget());
-        if (!dialogo || escolheu) return;
-        escolheu = true;
+    respondeDialogo<station::TF_PontoControlePesquisaLote>([this] { tecla(Qt::Key_F3); }, [idLote](auto *dialogo) {
         QTableView *grade = dialogo->gridLotes;
         auto *m = static_cast<forms::TDataSetColumnsModel *>(grade->model());
         grade->setFocus();
@@ -269,9 +263,6 @@ void EstacaoFixture::escolheLote(int idLote)
         }
         QTest::keyClick(grade, Qt::Key_Return);
     });
-    timer.start();
-    tecla(Qt::Key_F3);
-    if (!escolheu) qFatal("the lot search dialog did not open");
 }
 
 } // namespace rastro::test

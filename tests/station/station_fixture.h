@@ -9,6 +9,7 @@
 #include "station/U_PontoControleRastreabilidade1.h"
 #include "tests/support/module_session.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QStringList>
 #include <QPointer>
@@ -121,6 +122,11 @@ public:
     // A lot chosen in the search dialog (F3) with the arrow keys and Enter,
     // by its id (the demo's lot "1001").
     void escolheLote(int idLote);
+    // Runs `abre`, and answers the modal dialog of type T it opens with
+    // `responde` (keys and clicks on its controls); ends the test run when
+    // none opened.
+    template <typename T>
+    void respondeDialogo(const std::function<void()> &abre, const std::function<void(T *)> &responde);
 
 private:
     OpcoesEstacao opcoes_;
@@ -132,5 +138,22 @@ private:
     std::unique_ptr<db::Connection> leitura_;
     std::unique_ptr<station::TF_PontoControleRastreabilidade1> tela_;
 };
+
+template <typename T>
+void EstacaoFixture::respondeDialogo(const std::function<void()> &abre, const std::function<void(T *)> &responde)
+{
+    bool respondeu = false;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto *dialogo = qobject_cast<T *>(QApplication::activeModalWidget());
+        if (!dialogo || respondeu) return;
+        respondeu = true;
+        responde(dialogo);
+    });
+    timer.start();
+    abre();
+    if (!respondeu) qFatal("the %s dialog did not open", T::staticMetaObject.className());
+}
 
 } // namespace rastro::test

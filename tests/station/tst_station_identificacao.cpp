@@ -298,22 +298,15 @@ void TstStationIdentificacao::configuracaoDoLeitor()
     auto &t = f.tela();
     f.escolheLote(1001);
     const auto configura = [&](const QString &porta, const QString &velocidade) {
-        bool abriu = false;
-        QTimer timer;
-        timer.setInterval(10);
-        QObject::connect(&timer, &QTimer::timeout, [&] {
-            auto *d = qobject_cast<serial::SerialSetupDialog *>(QApplication::activeModalWidget());
-            if (!d || abriu) return;
-            abriu = true;
-            for (auto [caixa, texto] : {std::pair{d->portBox(), porta}, std::pair{d->baudBox(), velocidade}}) {
-                caixa->lineEdit()->selectAll();
-                QTest::keyClicks(caixa->lineEdit(), texto);
-            }
-            QTest::mouseClick(d->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
-        });
-        timer.start();
-        QTest::mouseClick(f.w<QToolButton>("SpeedButton1"), Qt::LeftButton);
-        QVERIFY(abriu);
+        f.respondeDialogo<serial::SerialSetupDialog>(
+            [&] { QTest::mouseClick(f.w<QToolButton>("SpeedButton1"), Qt::LeftButton); },
+            [&](serial::SerialSetupDialog *d) {
+                for (auto [caixa, texto] : {std::pair{d->portBox(), porta}, std::pair{d->baudBox(), velocidade}}) {
+                    caixa->lineEdit()->selectAll();
+                    QTest::keyClicks(caixa->lineEdit(), texto);
+                }
+                QTest::mouseClick(d->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+            });
     };
 
     configura(QStringLiteral("COM7"), QStringLiteral("19200"));
