@@ -185,26 +185,33 @@ void Connection::restartTransaction()
     startTransaction();
 }
 
-const DriverStatement &Connection::driverStatement(const QString &moduleSql)
+const DriverStatement &Connection::driverStatement(const QString &moduleSql, const QSet<QString> &numeric)
 {
-    auto it = statements_.constFind(moduleSql);
+    const bool postgres = dialect_ == Dialect::PostgreSQL;
+    QString key = moduleSql;
+    if (postgres && !numeric.isEmpty()) {
+        QStringList names(numeric.cbegin(), numeric.cend());
+        names.sort();
+        key += QChar(0) + names.join(QChar(0));
+    }
+    auto it = statements_.constFind(key);
     if (it != statements_.constEnd()) return *it;
     // Search dialogs build a new text per search: keep the cache bounded.
     if (statements_.size() >= kMaxCachedStatements) statements_.clear();
     DriverStatement st;
-    if (dialect_ == Dialect::PostgreSQL) {
+    if (postgres) {
         Translation t;
         try {
             t = translateOracleToPostgres(moduleSql.toStdString());
         } catch (const TranslationError &e) {
             throw DbError(std::string("SQL not supported on this database: ") + e.what());
         }
-        st.positional = toPositional(QString::fromStdString(t.sql));
+        st.positional = toPositional(QString::fromStdString(t.sql), numeric);
         st.commitAfter = t.commitAfter;
     } else {
         st.positional = toPositional(moduleSql);
     }
-    return *statements_.insert(moduleSql, std::move(st));
+    return *statements_.insert(key, std::move(st));
 }
 
 void Connection::execute(const QString &moduleSql)

@@ -58,7 +58,10 @@ public:
 
     // The text for the driver, translated once per distinct text. A text
     // the translation refuses throws DbError naming the construct.
-    const DriverStatement &driverStatement(const QString &moduleSql);
+    // numeric: parameters (upper case) bound as doubles. psqlODBC sends a
+    // double as float8, and a NUMBER column compared with a float8 is cast
+    // to it, so its index goes unused: on PostgreSQL these go as numeric.
+    const DriverStatement &driverStatement(const QString &moduleSql, const QSet<QString> &numeric = {});
 
     // Runs a statement without parameters or result rows; throws DbError.
     void execute(const QString &moduleSql);

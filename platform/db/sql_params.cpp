@@ -5,7 +5,7 @@ namespace rastro::db {
 namespace {
 bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
 
-PositionalSql convert(const QString &sql, bool numbered)
+PositionalSql convert(const QString &sql, bool numbered, const QSet<QString> &numeric = {})
 {
     PositionalSql out;
     out.sql.reserve(sql.size());
@@ -52,6 +52,8 @@ PositionalSql convert(const QString &sql, bool numbered)
             }
             if (numbered)
                 out.sql += u'$' + QString::number(number + 1);
+            else if (numeric.contains(key))
+                out.sql += QStringLiteral("CAST(? AS NUMERIC)");
             else
                 out.sql += u'?';
             i = j;
@@ -64,9 +66,9 @@ PositionalSql convert(const QString &sql, bool numbered)
 }
 } // namespace
 
-PositionalSql toPositional(const QString &sql)
+PositionalSql toPositional(const QString &sql, const QSet<QString> &numeric)
 {
-    return convert(sql, false);
+    return convert(sql, false, numeric);
 }
 
 PositionalSql toNumbered(const QString &sql)

@@ -1,6 +1,7 @@
 #pragma once
 // :NAME parameters of the module's SQL, turned into the ODBC's positional '?'.
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -14,7 +15,8 @@ struct PositionalSql {
 
 // Strings, quoted identifiers and comments are left alone; "::" and ":=" are
 // not parameters. A name is letters, digits and '_' after the colon.
-PositionalSql toPositional(const QString &sql);
+// numeric: names (upper case) whose '?' becomes CAST(? AS NUMERIC).
+PositionalSql toPositional(const QString &sql, const QSet<QString> &numeric = {});
 
 // The same text with PostgreSQL's numbered parameters: the k-th distinct
 // name becomes $k (names as in PositionalSql::names).

@@ -189,7 +189,7 @@ private slots:
         QTest::addColumn<QVariant>("value");
         QTest::addColumn<QString>("pgType");
         QTest::addColumn<bool>("isNull");
-        QTest::newRow("float") << int(ParamType::Float) << QVariant(2.5) << "double precision" << false;
+        QTest::newRow("float") << int(ParamType::Float) << QVariant(2.5) << "numeric" << false;
         QTest::newRow("integer") << int(ParamType::Integer) << QVariant(7) << "integer" << false;
         QTest::newRow("string") << int(ParamType::String) << QVariant(QStringLiteral("ação")) << "" << false;
         QTest::newRow("date") << int(ParamType::Date) << QVariant(QDate(2024, 3, 15)) << "date" << false;
@@ -232,6 +232,28 @@ private slots:
         q.open();
         QCOMPARE(q.value(QStringLiteral("F")).toDouble(), 1.5);
         QCOMPARE(q.value(QStringLiteral("D")).toDate(), QDate(2024, 1, 2));
+    }
+
+    // A float goes as Oracle's NUMBER does: exact decimal arithmetic, and a
+    // key compared with a NUMBER column through the column's index (sent as
+    // float8, the column would be cast and its index left unused).
+    void floatsGoAsNumbers()
+    {
+        Query soma(conn_, QStringLiteral("SELECT CASE WHEN :A + :B = 0.3 THEN 1 ELSE 0 END EXATA FROM dual"));
+        soma.bind(QStringLiteral("A"), 0.1, ParamType::Float);
+        soma.bind(QStringLiteral("B"), 0.2, ParamType::Float);
+        soma.open();
+        QCOMPARE(soma.value(QStringLiteral("EXATA")).toInt(), 1);
+
+        execNative(conn_, QStringLiteral("SET enable_seqscan = off"));
+        Query plano(conn_, QStringLiteral("EXPLAIN SELECT name FROM items WHERE id = :ID"));
+        plano.bind(QStringLiteral("ID"), 7.0, ParamType::Float);
+        plano.open();
+        execNative(conn_, QStringLiteral("RESET enable_seqscan"));
+        QString texto;
+        for (bool ok = !plano.isEmpty(); ok; ok = plano.next()) texto += plano.value(0).toString() + u'\n';
+        QVERIFY2(texto.contains(QLatin1String("Index")) && !texto.contains(QLatin1String("double precision")),
+                 qPrintable(texto));
     }
 
     void badValueForTypeIsAnError()
