@@ -253,6 +253,7 @@ private:
 
     // ---------------------------------------------------------------- lists kept by the screen
     db::Query &consulta(std::unique_ptr<db::Query> &q, const char *sql);
+    void AtualizaJanelaSequencias(const QPair<double, QDateTime> &de);
     QStringList motivosMarcados() const;
     bool motivoExiste(const QString &motivo) const;
 
@@ -273,7 +274,14 @@ private:
     std::unique_ptr<db::Query> Q_MotivoDesclassificacao;
     std::unique_ptr<db::Query> Q_SequenciaGerada;
     std::unique_ptr<db::Query> Q_SequenciaGeradaRecentes;
+    std::unique_ptr<db::Query> Q_SequenciaGeradaJanela;
     QPair<double, QDateTime> sequenciasDe_;   // the company and day the grid holds
+    // The recent ids the grid last looked at, (desde, ate]: how many records
+    // and the sum of their ids. Unset after the whole day is read.
+    struct JanelaDeSequencias {
+        double desde = 0, ate = 0, quantidade = 0, soma = 0;
+    };
+    std::optional<JanelaDeSequencias> janelaSequencias_;
     std::unique_ptr<db::Query> Q_UltimaEtiqueta;
     std::unique_ptr<db::Query> Q_SegundaVia;
     std::unique_ptr<db::Query> Q_Correlacionamento;

@@ -19,11 +19,22 @@
 #include <QLineEdit>
 #include <QTableView>
 
+#include <algorithm>
+#include <utility>
+
 namespace rastro::station {
 
 namespace {
-// Ids read again when the generated-sequences grid takes the newest rows.
+// Recent ids the generated-sequences grid looks at again after a record.
 constexpr double kIdsRelidos = 200;
+
+// The company and day of the generated-sequences statements.
+void ligaDia(db::Query &q, const QPair<double, QDateTime> &de)
+{
+    q.close();
+    q.bind(QStringLiteral("codigo_empresa"), de.first, db::ParamType::Float);
+    q.bind(QStringLiteral("data_abate"), de.second, db::ParamType::Date);
+}
 
 // A lot row as the search dialog and the schedule give it, into the record.
 // numeros: the receiving heads as numbers (null as 0), else as read.
@@ -237,26 +248,53 @@ void TF_PontoControleRastreabilidade1::AtualizaSequenciasGeradas(bool completa)
         ui->gridSequenciaGerada->horizontalHeader()->setResizeContentsPrecision(0);
     }
     const QPair<double, QDateTime> de(Parametros.defaultCompany.numero(), dataAbate());
-    const QString id = QStringLiteral("ID_REGISTRO_ABATE");
-    const bool parcial = !completa && de == sequenciasDe_ && modeloSequencias_->rowCount() > 0;
-    db::Query &q = parcial ? consulta(Q_SequenciaGeradaRecentes, sql::Q_SequenciaGeradaRecentes)
-                           : consulta(Q_SequenciaGerada, sql::Q_SequenciaGerada);
-    q.close();
-    q.bind(QStringLiteral("codigo_empresa"), de.first, db::ParamType::Float);
-    q.bind(QStringLiteral("data_abate"), de.second, db::ParamType::Date);
-    if (parcial) {
-        // Ids are drawn before the commit: another workstation's record may
-        // land below the newest shown. The rows of the last ids are read
-        // again, so such a record appears unless hundreds came in between.
-        const double desde = modeloSequencias_->valor(0, id).toDouble() - kIdsRelidos;
-        q.bind(QStringLiteral("desde"), desde, db::ParamType::Float);
-        q.open();
-        modeloSequencias_->renovaAcimaDe(q, id, desde);
-    } else {
+    if (completa || de != sequenciasDe_ || modeloSequencias_->rowCount() == 0) {
+        db::Query &q = consulta(Q_SequenciaGerada, sql::Q_SequenciaGerada);
+        ligaDia(q, de);
         q.open();
         modeloSequencias_->carrega(q);
         sequenciasDe_ = de;
+        janelaSequencias_.reset();
+    } else {
+        AtualizaJanelaSequencias(de);
     }
+    ui->gridSequenciaGerada->resizeColumnsToContents();
+}
+
+// Ids are drawn before the commit: another workstation's record may land
+// below the newest shown, and records may be removed. The window of the last
+// kIdsRelidos ids is looked at by count and sum of ids: when it is as it was,
+// only the records above it are read; else the whole window is read again.
+void TF_PontoControleRastreabilidade1::AtualizaJanelaSequencias(const QPair<double, QDateTime> &de)
+{
+    const QString id = QStringLiteral("ID_REGISTRO_ABATE");
+    // Unset until the grid holds what it looked at, should a statement fail.
+    const std::optional<JanelaDeSequencias> antes = std::exchange(janelaSequencias_, std::nullopt);
+    const double desde = antes ? antes->desde : modeloSequencias_->valor(0, id).toDouble() - kIdsRelidos;
+    const double ate = antes ? antes->ate : desde;
+    const double novo = std::max(desde, ate - kIdsRelidos);
+    db::Query &janela = consulta(Q_SequenciaGeradaJanela, sql::Q_SequenciaGeradaJanela);
+    ligaDia(janela, de);
+    janela.bind(QStringLiteral("desde"), desde, db::ParamType::Float);
+    janela.bind(QStringLiteral("ate"), ate, db::ParamType::Float);
+    janela.bind(QStringLiteral("novo"), novo, db::ParamType::Float);
+    janela.open();
+    const auto numero = [&janela](const char *campo) {
+        return TVariante::deVariant(janela.value(QString::fromLatin1(campo))).numero();
+    };
+    const TVariante maximo = TVariante::deVariant(janela.value(QStringLiteral("MAXIMO")));
+    const bool intacta = antes && numero("QTDE_ATE") == antes->quantidade && numero("SOMA_ATE") == antes->soma;
+    const double acimaDe = intacta ? ate : desde;
+    const double topo = maximo.vazio() ? desde : maximo.numero();
+    const JanelaDeSequencias agora{novo, topo, numero("QTDE_NOVO"), numero("SOMA_NOVO")};
+
+    db::Query &q = consulta(Q_SequenciaGeradaRecentes, sql::Q_SequenciaGeradaRecentes);
+    ligaDia(q, de);
+    q.bind(QStringLiteral("desde"), acimaDe, db::ParamType::Float);
+    q.bind(QStringLiteral("ate"), topo, db::ParamType::Float);
+    q.open();
+    modeloSequencias_->renovaAcimaDe(q, id, acimaDe);
+    janelaSequencias_ = agora;
     ui->gridSequenciaGerada->resizeColumnsToContents();
 }
 

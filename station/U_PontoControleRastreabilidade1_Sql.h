@@ -253,8 +253,8 @@ SELECT TMP.*
  ORDER BY TMP.id_registro_abate desc
 )SQL";
 
-// The same rows above a record id: after a confirmation the grid takes only
-// the newest instead of the whole day again.
+// The same rows with ids in (:desde, :ate]: after a confirmation the grid
+// takes only these instead of the whole day again.
 inline constexpr const char Q_SequenciaGeradaRecentes[] = R"SQL(
 SELECT TMP.*
   FROM(
@@ -278,6 +278,7 @@ SELECT TMP.*
          and nvl(r.PROCEDENCIA_CALHA, la.id_destino_abate)  = d.id_destino_abate
          AND la.id_destino_abate IS NOT NULL
          AND r.id_registro_abate > :desde
+         AND r.id_registro_abate <= :ate
         UNION ALL
        SELECT r.sequencia_abate,
              la.Sequencia numero_lote,
@@ -297,8 +298,25 @@ SELECT TMP.*
          AND r.id_lote_abate = la.id_lote_abate
          AND la.id_destino_abate IS  NULL
          AND r.id_registro_abate > :desde
+         AND r.id_registro_abate <= :ate
       ) TMP
  ORDER BY TMP.id_registro_abate desc
+)SQL";
+
+// The day's records of the company with ids above :desde, as the grid's
+// window of recent ids sees them: how many and the sum of their ids up to
+// :ate and above :novo, and the newest id. The grid compares these with the
+// last look to tell whether rows it shows were committed late or removed.
+inline constexpr const char Q_SequenciaGeradaJanela[] = R"SQL(
+SELECT COUNT(CASE WHEN R.ID_REGISTRO_ABATE <= :ate THEN 1 END) QTDE_ATE,
+       NVL(SUM(CASE WHEN R.ID_REGISTRO_ABATE <= :ate THEN R.ID_REGISTRO_ABATE END), 0) SOMA_ATE,
+       COUNT(CASE WHEN R.ID_REGISTRO_ABATE > :novo THEN 1 END) QTDE_NOVO,
+       NVL(SUM(CASE WHEN R.ID_REGISTRO_ABATE > :novo THEN R.ID_REGISTRO_ABATE END), 0) SOMA_NOVO,
+       MAX(R.ID_REGISTRO_ABATE) MAXIMO
+  FROM KORVA_PEC.REGISTRO_ABATE R
+ WHERE R.DATA_ABATE = :data_abate
+   AND R.CODIGO_EMPRESA = :codigo_empresa
+   AND R.ID_REGISTRO_ABATE > :desde
 )SQL";
 
 // The unrecorded DIA with this SISBOV short number, most recent slaughter date first.

@@ -537,8 +537,21 @@ void TstStationConfirmacao::quadroDeSequenciasSoComAsNovas()
     QCOMPARE(menos.size(), parcial.size() - 1);
     QCOMPARE(grade->verticalHeader()->count(), menos.size());
     QCOMPARE(grade->model()->index(0, 2).data().toString(), QStringLiteral("0105520031100043"));
+
+    // Nothing else changed: the new record's row is the only one read and
+    // the only one the grid is told of.
+    QList<QPair<int, int>> entraram, sairam;
+    connect(grade->model(), &QAbstractItemModel::rowsInserted, this,
+            [&](const QModelIndex &, int de, int ate) { entraram << qMakePair(de, ate); });
+    connect(grade->model(), &QAbstractItemModel::rowsRemoved, this,
+            [&](const QModelIndex &, int de, int ate) { sairam << qMakePair(de, ate); });
+    animalPlanta1(f, QStringLiteral("0105520031100044"), {QStringLiteral("S1"), QStringLiteral("I3"), QStringLiteral("R1")});
+    f.tecla(Qt::Key_F12);
+    QCOMPARE(idsDoQuadro(f), QList<qlonglong>{1004} + menos);
+    QCOMPARE(entraram, (QList<QPair<int, int>>{{0, 0}}));
+    QVERIFY(sairam.isEmpty());
     t.AtualizaSequenciasGeradas(true);
-    QCOMPARE(menos, idsDoQuadro(f));
+    QCOMPARE(idsDoQuadro(f), QList<qlonglong>{1004} + menos);
 }
 
 // ---------------------------------------------------------------- EcoTrace
