@@ -7,9 +7,11 @@
 //   dia [N]          one day of N animals (default 5000) in lots of 50 head
 //                    added to the demo day: tag read -> F12 -> label bytes,
 //                    at animals 1-100 and at the last 100
-// Each prints its distribution (milliseconds) and the statements per animal;
-// the day also the processor time per animal of this process and its
-// database session.
+// Each prints its distribution (milliseconds) and the statements per animal.
+// The day also prints, early and late: the processor time per animal of the
+// station and of its database session; a fixed reference work (the
+// machine's drift over the run); and where an animal's time goes, statement
+// by statement.
 
 #include "library/exports.h"
 #include "platform/db/connection.h"
@@ -35,6 +37,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 using namespace rastro;
@@ -197,53 +201,35 @@ test::OpcoesEstacao estacao(const QString &pasta, int portaEcoTrace, int cabecas
 
 void espera(test::EstacaoFixture &f, const std::function<bool()> &feito, const QString &oque)
 {
+    // Blocks for events rather than spinning, so that this process does not
+    // take a core from the server while it waits, nor count the wait as its
+    // own processor time. The timer only wakes it to check the deadline.
+    QTimer despertador;
+    despertador.start(20);
     QElapsedTimer t;
     t.start();
     while (!feito()) {
         if (t.elapsed() > 10000)
             qFatal("timed out waiting for %s: %s / %s [atalho %d foco %s]", qPrintable(oque), qPrintable(f.mensagem()), qPrintable(f.tecnica()), f.tela().operacaoTela.atalhoAcionado, QApplication::focusWidget() ? qPrintable(QApplication::focusWidget()->objectName()) : "-");
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
 }
 
 // Readings of reader 1 the station has taken.
 int leiturasTomadas = 0;
 
-// Time from each statement to the next one (or the animal's end), summed per
-// statement text: where an animal's time goes, the statement and the work on
-// its rows.
-struct PorInstrucao {
-    QHash<QString, double> ms;
-    QElapsedTimer relogio;
-    QString ultima;
-    qint64 desde = 0;
-
-    void marca(const QString &sql)
-    {
-        const qint64 agora = relogio.nsecsElapsed();
-        if (!ultima.isEmpty()) ms[ultima] += double(agora - desde) / 1e6;
-        ultima = sql;
-        desde = agora;
-    }
-};
-
-struct Animal {
-    double leituraMs;       // tag sent on the reader's pty -> read
-    double confirmacaoMs;   // F12 -> committed, label bytes at the port
-    quint64 instrucoes;     // statements of the whole animal
-    double cpuMs;           // the whole animal's processor time, this process and its database session
-};
-
-// Processor time so far of this process and of the station's database
-// session (a server process on this machine): what an animal costs,
-// whatever else the machine runs meanwhile.
+// Processor time so far of the station (this process's main thread, where
+// the screen and its database calls run; the fake service has its own) and
+// of its database session (a server process on this machine): what an
+// animal costs, whatever else the machine runs meanwhile.
 class TempoDeProcessador {
 public:
     explicit TempoDeProcessador(qint64 pidDaSessao)
     {
         if (clock_getcpuclockid(pid_t(pidDaSessao), &sessao_) != 0) qFatal("no clock for process %lld", pidDaSessao);
     }
-    double ms() const { return ms(CLOCK_PROCESS_CPUTIME_ID) + ms(sessao_); }
+    double estacao() const { return ms(CLOCK_THREAD_CPUTIME_ID); }
+    double servidor() const { return ms(sessao_); }
 
 private:
     static double ms(clockid_t relogio)
@@ -255,6 +241,76 @@ private:
     clockid_t sessao_{};
 };
 
+// From each statement to the next one (or the animal's end), summed per
+// statement text: elapsed time, the station's and the server's processor
+// time. Work on a statement's rows, and what the event loop does after it,
+// lands on that statement.
+struct PorInstrucao {
+    struct Custo {
+        double ms = 0, estacao = 0, servidor = 0;
+        int vezes = 0;
+    };
+    QHash<QString, Custo> custo;
+    const TempoDeProcessador *cpu = nullptr;
+    QElapsedTimer relogio;
+    QString ultima;
+    Custo desde;
+
+    void marca(const QString &sql)
+    {
+        const Custo agora{double(relogio.nsecsElapsed()) / 1e6, cpu->estacao(), cpu->servidor()};
+        if (!ultima.isEmpty()) {
+            Custo &c = custo[ultima];
+            c.ms += agora.ms - desde.ms;
+            c.estacao += agora.estacao - desde.estacao;
+            c.servidor += agora.servidor - desde.servidor;
+            ++c.vezes;
+        }
+        ultima = sql;
+        desde = agora;
+    }
+};
+
+struct Animal {
+    double leituraMs;       // tag sent on the reader's pty -> read
+    double confirmacaoMs;   // F12 -> committed, label bytes at the port
+    quint64 instrucoes;     // statements of the whole animal
+    double estacaoMs;       // the whole animal's processor time: the station
+    double servidorMs;      //   and its database session
+};
+
+// Fixed work between two animals, outside their time: a pass over 4 MB in
+// this thread and a fixed statement in the station's session. It does not
+// grow with the day, so what it takes longer late than early is the
+// machine's drift (other guests, the host), not the station's growth.
+class Referencia {
+public:
+    Referencia()
+        : memoria_(1u << 20),
+          q_(data::DBXConnection(), QStringLiteral("SELECT COUNT(*) N FROM generate_series(1, 30000)"))
+    {
+    }
+    double ms()
+    {
+        QElapsedTimer t;
+        t.start();
+        unsigned x = 1;
+        for (int passo = 0; passo < 2; ++passo)
+            for (size_t i = 0; i < memoria_.size(); ++i) {
+                x = x * 1103515245u + 12345u;
+                memoria_[(x >> 8) & (memoria_.size() - 1)] += x;
+            }
+        q_.close();
+        q_.open();
+        if (q_.value(QStringLiteral("N")).toInt() != 30000) qFatal("the reference statement went wrong");
+        return double(t.nsecsElapsed()) / 1e6;
+    }
+
+private:
+    std::vector<unsigned> memoria_;
+    db::Query q_;
+};
+
 // An animal without DIA: tag and cards by reader 1, the stamp by F10, then
 // F12.
 Animal umAnimal(test::EstacaoFixture &f, const QString &brinco, const QString &etiquetas, PorInstrucao *porInstrucao,
@@ -262,10 +318,12 @@ Animal umAnimal(test::EstacaoFixture &f, const QString &brinco, const QString &e
 {
     db::Connection &conexao = data::DBXConnection();
     const quint64 antes = conexao.statementCount();
-    const double cpuAntes = cpu.ms();
+    const double estacaoAntes = cpu.estacao(), servidorAntes = cpu.servidor();
     if (porInstrucao) {
+        porInstrucao->cpu = &cpu;
         porInstrucao->relogio.start();
         porInstrucao->ultima.clear();
+        porInstrucao->marca(QStringLiteral("(the tag, before its first statement)"));
         conexao.setStatementObserver([porInstrucao](const QString &sql) { porInstrucao->marca(sql); });
     }
     auto &t = f.tela();
@@ -294,7 +352,8 @@ Animal umAnimal(test::EstacaoFixture &f, const QString &brinco, const QString &e
         porInstrucao->marca({});
         conexao.setStatementObserver({});
     }
-    return {leitura, confirmacao, conexao.statementCount() - antes, cpu.ms() - cpuAntes};
+    return {leitura, confirmacao, conexao.statementCount() - antes, cpu.estacao() - estacaoAntes,
+            cpu.servidor() - servidorAntes};
 }
 
 int animais(bool dia, int n)
@@ -311,12 +370,13 @@ int animais(bool dia, int n)
         QThread::msleep(100);
     // Connected after the station's own: counts readings the station has taken.
     QObject::connect(f.tela().ComDataPacket, &serial::PacketReader::packet, [] { ++leiturasTomadas; });
-    std::vector<double> leitura, confirmacao, total, cedo, tarde, cpuCedo, cpuTarde;
+    std::vector<double> leitura, confirmacao, total, cedo, tarde, estacaoCedo, estacaoTarde, servidorCedo, servidorTarde;
     db::Query pid(data::DBXConnection(), QStringLiteral("SELECT pg_backend_pid() PID FROM DUAL"));
     pid.open();
     const TempoDeProcessador cpu(pid.value(QStringLiteral("PID")).toLongLong());
-    std::vector<double> instrucoes;
+    std::vector<double> instrucoes, referenciaCedo, referenciaTarde;
     PorInstrucao porInstrucaoCedo, porInstrucaoTarde;
+    Referencia referencia;
     for (int i = 1; i <= n; ++i) {
         // The operator picks the next lot when one is full, outside the
         // animal's time.
@@ -331,12 +391,16 @@ int animais(bool dia, int n)
         total.push_back(a.leituraMs + a.confirmacaoMs);
         instrucoes.push_back(double(a.instrucoes));
         if (i <= 100) {
+            referenciaCedo.push_back(referencia.ms());
             cedo.push_back(a.leituraMs + a.confirmacaoMs);
-            cpuCedo.push_back(a.cpuMs);
+            estacaoCedo.push_back(a.estacaoMs);
+            servidorCedo.push_back(a.servidorMs);
         }
         if (i > n - 100) {
+            referenciaTarde.push_back(referencia.ms());
             tarde.push_back(a.leituraMs + a.confirmacaoMs);
-            cpuTarde.push_back(a.cpuMs);
+            estacaoTarde.push_back(a.estacaoMs);
+            servidorTarde.push_back(a.servidorMs);
         }
     }
     if (!dia) {
@@ -346,21 +410,32 @@ int animais(bool dia, int n)
         imprime("animals 1-100", cedo);
         imprime(qPrintable(QStringLiteral("animals %1-%2").arg(n - 99).arg(n)), tarde);
         std::printf("late / early median: %.3f\n", quantile(tarde, 0.5) / quantile(cedo, 0.5));
+        imprime("machine reference, early", referenciaCedo);
+        imprime("machine reference, late", referenciaTarde);
+        std::printf("machine reference, late / early median: %.3f\n",
+                    quantile(referenciaTarde, 0.5) / quantile(referenciaCedo, 0.5));
         // The same animals, the whole animal (tag, cards, F10, F12), in
         // processor time, which the rest of the machine does not lengthen.
-        imprime("processor, animals 1-100", cpuCedo);
-        imprime(qPrintable(QStringLiteral("processor, animals %1-%2").arg(n - 99).arg(n)), cpuTarde);
-        std::printf("processor, late / early median: %.3f\n", quantile(cpuTarde, 0.5) / quantile(cpuCedo, 0.5));
-        // The statements whose share grew most, per animal.
-        QList<QPair<double, QString>> crescimento;
-        for (auto it = porInstrucaoTarde.ms.cbegin(); it != porInstrucaoTarde.ms.cend(); ++it)
-            crescimento << qMakePair((it.value() - porInstrucaoCedo.ms.value(it.key())) / 100, it.key());
-        std::sort(crescimento.begin(), crescimento.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
-        std::printf("per animal, early -> late (ms), the statements that grew most:\n");
-        for (const auto &c : crescimento.mid(0, 6))
-            std::printf("  %6.2f -> %6.2f  %s\n", porInstrucaoCedo.ms.value(c.second) / 100,
-                        porInstrucaoTarde.ms.value(c.second) / 100,
-                        qPrintable(c.second.simplified().left(110)));
+        const QString tardios = QStringLiteral("animals %1-%2").arg(n - 99).arg(n);
+        for (const auto &[quem, inicio, fim] :
+             {std::tuple("station", &estacaoCedo, &estacaoTarde), std::tuple("server", &servidorCedo, &servidorTarde)}) {
+            imprime(qPrintable(QStringLiteral("%1 CPU, animals 1-100").arg(QLatin1String(quem))), *inicio);
+            imprime(qPrintable(QStringLiteral("%1 CPU, %2").arg(QLatin1String(quem), tardios)), *fim);
+            std::printf("%s CPU, late / early median: %.3f\n", quem, quantile(*fim, 0.5) / quantile(*inicio, 0.5));
+        }
+        // Where an animal's time goes, early and late: the statements that
+        // cost most at the end of the day, each with the work after it.
+        QList<QPair<double, QString>> porCusto;
+        for (auto it = porInstrucaoTarde.custo.cbegin(); it != porInstrucaoTarde.custo.cend(); ++it)
+            porCusto << qMakePair(it.value().ms, it.key());
+        std::sort(porCusto.begin(), porCusto.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+        std::printf("per animal, early -> late (ms): elapsed, station CPU, server CPU; runs; the costliest late:\n");
+        for (const auto &c : porCusto.mid(0, 12)) {
+            const PorInstrucao::Custo e = porInstrucaoCedo.custo.value(c.second), l = porInstrucaoTarde.custo.value(c.second);
+            std::printf("  %5.2f -> %5.2f  %5.2f -> %5.2f  %5.2f -> %5.2f  %4.1f  %s\n", e.ms / 100, l.ms / 100,
+                        e.estacao / 100, l.estacao / 100, e.servidor / 100, l.servidor / 100, l.vezes / 100.0,
+                        qPrintable(c.second.simplified().left(72)));
+        }
     }
     if (dia) {
         // The trend over the whole day, not only at its two ends.
