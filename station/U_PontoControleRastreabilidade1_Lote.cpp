@@ -295,7 +295,6 @@ void TF_PontoControleRastreabilidade1::AtualizaJanelaSequencias(const QPair<doub
     q.open();
     modeloSequencias_->renovaAcimaDe(q, id, acimaDe);
     janelaSequencias_ = agora;
-    ui->gridSequenciaGerada->resizeColumnsToContents();
 }
 
 void TF_PontoControleRastreabilidade1::esqueceLote()
