@@ -10,8 +10,9 @@
 // Each prints its distribution (milliseconds) and the statements per animal.
 // The day also prints, early and late: the processor time per animal of the
 // station and of its database session; a fixed reference work (the
-// machine's drift over the run); and where an animal's time goes, statement
-// by statement.
+// machine's drift over the run); where an animal's time goes, statement by
+// statement; and the median of each tenth of the day in elapsed time,
+// processor time and reference work.
 
 #include "library/exports.h"
 #include "platform/db/connection.h"
@@ -374,7 +375,7 @@ int animais(bool dia, int n)
     db::Query pid(data::DBXConnection(), QStringLiteral("SELECT pg_backend_pid() PID FROM DUAL"));
     pid.open();
     const TempoDeProcessador cpu(pid.value(QStringLiteral("PID")).toLongLong());
-    std::vector<double> instrucoes, referenciaCedo, referenciaTarde;
+    std::vector<double> instrucoes, processador, referenciaDoDia, referenciaCedo, referenciaTarde;
     PorInstrucao porInstrucaoCedo, porInstrucaoTarde;
     Referencia referencia;
     for (int i = 1; i <= n; ++i) {
@@ -390,14 +391,16 @@ int animais(bool dia, int n)
         confirmacao.push_back(a.confirmacaoMs);
         total.push_back(a.leituraMs + a.confirmacaoMs);
         instrucoes.push_back(double(a.instrucoes));
+        processador.push_back(a.estacaoMs + a.servidorMs);
+        referenciaDoDia.push_back(referencia.ms());
         if (i <= 100) {
-            referenciaCedo.push_back(referencia.ms());
+            referenciaCedo.push_back(referenciaDoDia.back());
             cedo.push_back(a.leituraMs + a.confirmacaoMs);
             estacaoCedo.push_back(a.estacaoMs);
             servidorCedo.push_back(a.servidorMs);
         }
         if (i > n - 100) {
-            referenciaTarde.push_back(referencia.ms());
+            referenciaTarde.push_back(referenciaDoDia.back());
             tarde.push_back(a.leituraMs + a.confirmacaoMs);
             estacaoTarde.push_back(a.estacaoMs);
             servidorTarde.push_back(a.servidorMs);
@@ -439,12 +442,17 @@ int animais(bool dia, int n)
     }
     if (dia) {
         // The trend over the whole day, not only at its two ends.
-        std::printf("median of each tenth of the day (ms):");
-        const size_t decimo = total.size() / 10;
-        for (size_t k = 0; k < 10; ++k)
-            std::printf(" %.1f", quantile(std::vector<double>(total.begin() + long(k * decimo),
-                                                              total.begin() + long((k + 1) * decimo)), 0.5));
-        std::printf("\n");
+        const auto decimos = [](const char *oque, const std::vector<double> &ms) {
+            std::printf("median of each tenth of the day, %s (ms):", oque);
+            const size_t decimo = ms.size() / 10;
+            for (size_t k = 0; k < 10; ++k)
+                std::printf(" %.1f", quantile(std::vector<double>(ms.begin() + long(k * decimo),
+                                                                  ms.begin() + long((k + 1) * decimo)), 0.5));
+            std::printf("\n");
+        };
+        decimos("elapsed", total);
+        decimos("processor (station and server)", processador);
+        decimos("machine reference", referenciaDoDia);
     }
     std::printf("statements per animal: median %.0f  min %.0f  max %.0f\n", quantile(instrucoes, 0.5),
                 quantile(instrucoes, 0), quantile(instrucoes, 1));
