@@ -38,7 +38,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -371,11 +370,11 @@ int animais(bool dia, int n)
         QThread::msleep(100);
     // Connected after the station's own: counts readings the station has taken.
     QObject::connect(f.tela().ComDataPacket, &serial::PacketReader::packet, [] { ++leiturasTomadas; });
-    std::vector<double> leitura, confirmacao, total, cedo, tarde, estacaoCedo, estacaoTarde, servidorCedo, servidorTarde;
     db::Query pid(data::DBXConnection(), QStringLiteral("SELECT pg_backend_pid() PID FROM DUAL"));
     pid.open();
     const TempoDeProcessador cpu(pid.value(QStringLiteral("PID")).toLongLong());
-    std::vector<double> instrucoes, processador, referenciaDoDia, referenciaCedo, referenciaTarde;
+    // One value per animal of the whole run.
+    std::vector<double> leitura, confirmacao, total, cpuEstacao, cpuServidor, processador, referenciaDoDia, instrucoes;
     PorInstrucao porInstrucaoCedo, porInstrucaoTarde;
     Referencia referencia;
     for (int i = 1; i <= n; ++i) {
@@ -390,42 +389,29 @@ int animais(bool dia, int n)
         leitura.push_back(a.leituraMs);
         confirmacao.push_back(a.confirmacaoMs);
         total.push_back(a.leituraMs + a.confirmacaoMs);
-        instrucoes.push_back(double(a.instrucoes));
+        cpuEstacao.push_back(a.estacaoMs);
+        cpuServidor.push_back(a.servidorMs);
         processador.push_back(a.estacaoMs + a.servidorMs);
-        referenciaDoDia.push_back(referencia.ms());
-        if (i <= 100) {
-            referenciaCedo.push_back(referenciaDoDia.back());
-            cedo.push_back(a.leituraMs + a.confirmacaoMs);
-            estacaoCedo.push_back(a.estacaoMs);
-            servidorCedo.push_back(a.servidorMs);
-        }
-        if (i > n - 100) {
-            referenciaTarde.push_back(referenciaDoDia.back());
-            tarde.push_back(a.leituraMs + a.confirmacaoMs);
-            estacaoTarde.push_back(a.estacaoMs);
-            servidorTarde.push_back(a.servidorMs);
-        }
+        instrucoes.push_back(double(a.instrucoes));
+        if (dia) referenciaDoDia.push_back(referencia.ms());
     }
     if (!dia) {
         imprime("F12 -> label at the port", confirmacao);
         imprime("tag read", leitura);
     } else {
-        imprime("animals 1-100", cedo);
-        imprime(qPrintable(QStringLiteral("animals %1-%2").arg(n - 99).arg(n)), tarde);
-        std::printf("late / early median: %.3f\n", quantile(tarde, 0.5) / quantile(cedo, 0.5));
-        imprime("machine reference, early", referenciaCedo);
-        imprime("machine reference, late", referenciaTarde);
-        std::printf("machine reference, late / early median: %.3f\n",
-                    quantile(referenciaTarde, 0.5) / quantile(referenciaCedo, 0.5));
+        // The first hundred against the last hundred.
+        const auto compara = [n](const char *oque, const std::vector<double> &ms) {
+            const std::vector<double> cedo(ms.begin(), ms.begin() + 100), tarde(ms.end() - 100, ms.end());
+            imprime(qPrintable(QStringLiteral("%1animals 1-100").arg(QLatin1String(oque))), cedo);
+            imprime(qPrintable(QStringLiteral("%1animals %2-%3").arg(QLatin1String(oque)).arg(n - 99).arg(n)), tarde);
+            std::printf("%slate / early median: %.3f\n", oque, quantile(tarde, 0.5) / quantile(cedo, 0.5));
+        };
+        compara("", total);
+        compara("machine reference, ", referenciaDoDia);
         // The same animals, the whole animal (tag, cards, F10, F12), in
-        // processor time, which the rest of the machine does not lengthen.
-        const QString tardios = QStringLiteral("animals %1-%2").arg(n - 99).arg(n);
-        for (const auto &[quem, inicio, fim] :
-             {std::tuple("station", &estacaoCedo, &estacaoTarde), std::tuple("server", &servidorCedo, &servidorTarde)}) {
-            imprime(qPrintable(QStringLiteral("%1 CPU, animals 1-100").arg(QLatin1String(quem))), *inicio);
-            imprime(qPrintable(QStringLiteral("%1 CPU, %2").arg(QLatin1String(quem), tardios)), *fim);
-            std::printf("%s CPU, late / early median: %.3f\n", quem, quantile(*fim, 0.5) / quantile(*inicio, 0.5));
-        }
+        // processor time.
+        compara("station CPU, ", cpuEstacao);
+        compara("server CPU, ", cpuServidor);
         // Where an animal's time goes, early and late: the statements that
         // cost most at the end of the day, each with the work after it.
         QList<QPair<double, QString>> porCusto;
