@@ -185,15 +185,10 @@ void Connection::restartTransaction()
     startTransaction();
 }
 
-const DriverStatement &Connection::driverStatement(const QString &moduleSql, const QSet<QString> &numeric)
+const DriverStatement &Connection::driverStatement(const QString &moduleSql, const QStringList &numeric)
 {
     const bool postgres = dialect_ == Dialect::PostgreSQL;
-    QString key = moduleSql;
-    if (postgres && !numeric.isEmpty()) {
-        QStringList names(numeric.cbegin(), numeric.cend());
-        names.sort();
-        key += QChar(0) + names.join(QChar(0));
-    }
+    const QPair<QString, QString> key(moduleSql, postgres ? numeric.join(u',') : QString());
     auto it = statements_.constFind(key);
     if (it != statements_.constEnd()) return *it;
     // Search dialogs build a new text per search: keep the cache bounded.

@@ -5,6 +5,7 @@
 #include "platform/db/sql_params.h"
 
 #include <QHash>
+#include <QPair>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
@@ -61,7 +62,7 @@ public:
     // numeric: parameters (upper case) bound as doubles. psqlODBC sends a
     // double as float8, and a NUMBER column compared with a float8 is cast
     // to it, so its index goes unused: on PostgreSQL these go as numeric.
-    const DriverStatement &driverStatement(const QString &moduleSql, const QSet<QString> &numeric = {});
+    const DriverStatement &driverStatement(const QString &moduleSql, const QStringList &numeric = {});
 
     // Runs a statement without parameters or result rows; throws DbError.
     void execute(const QString &moduleSql);
@@ -102,7 +103,8 @@ private:
     quint64 generation_ = 0;
     quint64 statementCount_ = 0;
     StatementObserver observer_;
-    QHash<QString, DriverStatement> statements_;
+    // By text and the numeric parameters' names, in the text's order.
+    QHash<QPair<QString, QString>, DriverStatement> statements_;
 };
 
 } // namespace rastro::db

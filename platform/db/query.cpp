@@ -103,7 +103,7 @@ QVariant Query::boundValue(const QString &name) const
 const DriverStatement &Query::statement()
 {
     if (!conn_.isOpen()) throw DbError("The database connection is not open");
-    QSet<QString> numeric;
+    QStringList numeric;
     for (int i = 0; i < paramNames_.size(); ++i)
         if (values_.at(i).metaType().id() == QMetaType::Double) numeric << paramNames_.at(i).toUpper();
     return conn_.driverStatement(sql_, numeric);

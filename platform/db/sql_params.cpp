@@ -5,7 +5,7 @@ namespace rastro::db {
 namespace {
 bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
 
-PositionalSql convert(const QString &sql, bool numbered, const QSet<QString> &numeric = {})
+PositionalSql convert(const QString &sql, bool numbered, const QStringList &numeric = {})
 {
     PositionalSql out;
     out.sql.reserve(sql.size());
@@ -66,7 +66,7 @@ PositionalSql convert(const QString &sql, bool numbered, const QSet<QString> &nu
 }
 } // namespace
 
-PositionalSql toPositional(const QString &sql, const QSet<QString> &numeric)
+PositionalSql toPositional(const QString &sql, const QStringList &numeric)
 {
     return convert(sql, false, numeric);
 }

@@ -1,7 +1,6 @@
 #pragma once
 // :NAME parameters of the module's SQL, turned into the ODBC's positional '?'.
 
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -16,7 +15,7 @@ struct PositionalSql {
 // Strings, quoted identifiers and comments are left alone; "::" and ":=" are
 // not parameters. A name is letters, digits and '_' after the colon.
 // numeric: names (upper case) whose '?' becomes CAST(? AS NUMERIC).
-PositionalSql toPositional(const QString &sql, const QSet<QString> &numeric = {});
+PositionalSql toPositional(const QString &sql, const QStringList &numeric = {});
 
 // The same text with PostgreSQL's numbered parameters: the k-th distinct
 // name becomes $k (names as in PositionalSql::names).
