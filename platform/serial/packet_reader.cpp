@@ -23,6 +23,8 @@ void PacketFramer::clear()
     inPacket_ = false;
     cut_ = false;
     undecided_ = false;
+    startSearch_ = {};
+    stopSearch_ = {};
 }
 
 qsizetype PacketFramer::framingTail() const
@@ -46,11 +48,39 @@ QList<QByteArray> PacketFramer::feed(const QByteArray &bytes, qint64 atMs)
     return out;
 }
 
-bool PacketFramer::mayBegin(const QByteArray &framing, qsizetype before) const
+bool PacketFramer::mayBegin(const QByteArray &framing, qsizetype before)
 {
-    for (qsizetype p = qMax(scan_, buf_.size() - framing.size() + 1); p < before && p < buf_.size(); ++p)
+    for (qsizetype p = qMax(scan_, buf_.size() - framing.size() + 1); p < before && p < buf_.size(); ++p) {
+        scanned_ += buf_.size() - p;
         if (framing.startsWith(QByteArrayView(buf_).sliced(p))) return true;
+    }
     return false;
+}
+
+void PacketFramer::Search::drop(qsizetype n)
+{
+    next -= n;
+    from = qMax<qsizetype>(0, from - n);
+    if (next < 0) *this = {};   // what it knew lay in the bytes dropped
+}
+
+qsizetype PacketFramer::find(const QByteArray &framing, Search &s, qsizetype from)
+{
+    const bool known = s.from <= from && from <= s.next;
+    if (known && s.found) return s.next;
+    const qsizetype resume = known ? s.next : from;
+    if (!known) s.from = from;
+    const qsizetype last = buf_.size() - framing.size();   // the last place one fits whole
+    if (resume > last) {
+        s.found = false;
+        s.next = resume;
+        return -1;
+    }
+    const qsizetype at = buf_.indexOf(framing, resume);
+    scanned_ += (at < 0 ? buf_.size() : at + framing.size()) - resume;
+    s.found = at >= 0;
+    s.next = s.found ? at : last + 1;   // one may still complete from the bytes after last
+    return at;
 }
 
 void PacketFramer::frame(QList<QByteArray> &out, bool ended)
@@ -64,7 +94,7 @@ void PacketFramer::frame(QList<QByteArray> &out, bool ended)
     for (;;) {
         if (!inPacket_) {
             if (!start_.isEmpty()) {
-                const qsizetype at = buf_.indexOf(start_, pos);
+                const qsizetype at = find(start_, startSearch_, pos);
                 if (at < 0) {
                     // Keep what may be the beginning of a start string.
                     pos = qMax(pos, buf_.size() - (start_.size() - 1));
@@ -79,8 +109,8 @@ void PacketFramer::frame(QList<QByteArray> &out, bool ended)
             scan_ = buf_.size();   // the quiet time ends the burst
             break;
         }
-        const qsizetype end = stop_.isEmpty() ? -1 : buf_.indexOf(stop_, scan_);
-        const qsizetype restart = start_.isEmpty() ? -1 : buf_.indexOf(start_, scan_);
+        const qsizetype end = stop_.isEmpty() ? -1 : find(stop_, stopSearch_, scan_);
+        const qsizetype restart = start_.isEmpty() ? -1 : find(start_, startSearch_, scan_);
         if (end < 0 && restart < 0) {
             // A framing string may begin in the last bytes: search them again.
             scan_ = qMax(scan_, buf_.size() - framingTail());
@@ -121,6 +151,8 @@ void PacketFramer::frame(QList<QByteArray> &out, bool ended)
         scan_ = pos;
     }
     buf_.remove(0, pos);
+    startSearch_.drop(pos);
+    stopSearch_.drop(pos);
     scan_ = inPacket_ ? scan_ - pos : 0;
 }
 

@@ -51,6 +51,10 @@ public:
     // A reading is pending that the quiet time ends by delivering it.
     bool waitsForIdle() const;
     void clear();
+    // The bytes the searches for framing strings have looked at since the
+    // framer was made, for tests to bound: it grows with the bytes fed, not
+    // with how many starts come before a stop.
+    qint64 scanned() const { return scanned_; }
 
     // The longest reading delivered. Bytes past it are not kept.
     static constexpr qsizetype kMaxReading = 64 * 1024;
@@ -64,7 +68,20 @@ private:
     void frame(QList<QByteArray> &out, bool ended);
     // framing may begin at or after scan_ and before `before` and end past
     // the bytes held.
-    bool mayBegin(const QByteArray &framing, qsizetype before) const;
+    bool mayBegin(const QByteArray &framing, qsizetype before);
+
+    // What the last search for a framing string learnt: none begins in
+    // [from, next); at next when found, else next is where the search goes
+    // on once more bytes arrive. A search from a later point is answered
+    // from it, so a run of starts does not look for the stop again each time.
+    struct Search {
+        qsizetype from = 0;
+        qsizetype next = 0;
+        bool found = false;
+        void drop(qsizetype n);   // buf_ lost its first n bytes
+    };
+    // buf_.indexOf(framing, from), reusing and updating what s knows.
+    qsizetype find(const QByteArray &framing, Search &s, qsizetype from);
 
     QByteArray start_;
     QByteArray stop_;
@@ -78,6 +95,9 @@ private:
     bool undecided_ = false;   // a complete reading waits on a start string that has only begun
     bool heard_ = false;
     qint64 lastAt_ = 0;
+    Search startSearch_;
+    Search stopSearch_;
+    qint64 scanned_ = 0;
 };
 
 class PacketReader : public QObject {
