@@ -36,8 +36,9 @@ Pieces together(const Chunks &chunks)
     return out;
 }
 
-// Feeds the pieces, then lets the line go quiet.
-Readings frame(const QByteArray &start, const QByteArray &stop, const Pieces &pieces)
+// Feeds the pieces, then lets the line go quiet; scanned gets the framer's
+// count of bytes looked at.
+Readings frame(const QByteArray &start, const QByteArray &stop, const Pieces &pieces, qint64 *scanned = nullptr)
 {
     PacketFramer f;
     f.setStart(start);
@@ -46,6 +47,7 @@ Readings frame(const QByteArray &start, const QByteArray &stop, const Pieces &pi
     Readings got;
     for (const Piece &p : pieces) got << f.feed(p.bytes, p.at);
     got << f.quiet();
+    if (scanned) *scanned = f.scanned();
     return got;
 }
 } // namespace
@@ -162,6 +164,50 @@ private slots:
         const Readings got = frame(start, stop, pieces);
         QCOMPARE(got.size(), expected.size());
         QCOMPARE(got, expected);
+    }
+
+    // Runs of start strings with no stop among them: every start begins the
+    // reading again, and the framer must not look for the stop again from
+    // each one (a run of 64 KiB took seconds). The work is the bytes it
+    // looked at: about one look per byte for each framing string, plus the
+    // last bytes of each piece again, in one piece or many.
+    void runsOfStartsCostLinearWork_data()
+    {
+        QTest::addColumn<QByteArray>("start");
+        QTest::addColumn<QByteArray>("stop");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<qsizetype>("piece");   // 0: the bytes in one piece
+        QTest::addColumn<Readings>("expected");
+
+        const QByteArray stx(kCap, '\x02');
+        QTest::newRow("one piece, then a reading") << QByteArray("\x02") << QByteArray("\r\n\r\n")
+                                                   << stx + "AB\r\n\r\n" << qsizetype(0) << Readings{"AB"};
+        QTest::newRow("pieces of 1024, then a reading") << QByteArray("\x02") << QByteArray("\r\n\r\n")
+                                                        << stx + "AB\r\n\r\n" << qsizetype(1024) << Readings{"AB"};
+        QTest::newRow("pieces of 16, then a reading") << QByteArray("\x02") << QByteArray("\r\n\r\n")
+                                                      << stx + "AB\r\n\r\n" << qsizetype(16) << Readings{"AB"};
+        QTest::newRow("no stop at all") << QByteArray("\x02") << QByteArray("\r\n\r\n") << stx << qsizetype(0)
+                                        << Readings{};
+        QTest::newRow("a start of several bytes")
+            << QByteArray("<S>") << QByteArray("<E>") << QByteArray("<S>").repeated(kCap / 3) + "AB<E>" << qsizetype(0)
+            << Readings{"AB"};
+        QTest::newRow("start only: empty readings, then one")
+            << QByteArray("\x02") << QByteArray() << stx + "AB" << qsizetype(0) << Readings{"AB"};
+    }
+    void runsOfStartsCostLinearWork()
+    {
+        QFETCH(QByteArray, start);
+        QFETCH(QByteArray, stop);
+        QFETCH(QByteArray, bytes);
+        QFETCH(qsizetype, piece);
+        QFETCH(Readings, expected);
+        Chunks chunks;
+        const qsizetype size = piece > 0 ? piece : bytes.size();
+        for (qsizetype at = 0; at < bytes.size(); at += size) chunks << bytes.mid(at, size);
+        qint64 scanned = 0;
+        QCOMPARE(frame(start, stop, together(chunks), &scanned), expected);
+        QVERIFY2(scanned <= 3 * bytes.size(),
+                 qPrintable(QStringLiteral("%1 bytes looked at for %2 fed").arg(scanned).arg(bytes.size())));
     }
 
     // Framing strings that hold one another: the readings are those of the
