@@ -242,9 +242,12 @@ void TF_ImpressaoGRF7::enviaArquivos()
     Query log(conn, QString::fromUtf8(sql::Q_InsereLogGrf));
     for (bool more = itens.first(); more; more = itens.next()) {
         // "PRN" goes to the printer device like any other name, so every
-        // GRF text reaches the printer before it is logged.
+        // GRF text reaches the printer before it is logged. No label
+        // deadline here: a graphics upload may take minutes on a serial
+        // printer, and only the write timeout stops a printer that takes
+        // nothing.
         std::unique_ptr<printer::PortOutput> out =
-            printer::preparePort(porta, printer::Encoding::Ansi, &dispositivoImpressora);
+            printer::preparePort(porta, printer::Encoding::Ansi, &dispositivoCargaGRF);
         out->open();
         try {
             out->writeLine(texto(itens, "ARQUIVO"));

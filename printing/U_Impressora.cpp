@@ -6,9 +6,18 @@ namespace rastro::printing {
 
 printer::PortTarget dispositivoImpressora(const QString &porta)
 {
-    if (!data::Global_Library) return printer::PortTarget{porta};
+    if (!data::Global_Library)
+        return printer::PortTarget{porta, printer::kDefaultWriteTimeout, printer::kDefaultLabelDeadline};
     const host::ModuleSettings &settings = data::Global_Library->settings();
-    return printer::PortTarget{settings.printerDevice(porta), settings.printerWriteTimeout()};
+    return printer::PortTarget{settings.printerDevice(porta), settings.printerWriteTimeout(),
+                               settings.printerLabelDeadline()};
+}
+
+printer::PortTarget dispositivoCargaGRF(const QString &porta)
+{
+    printer::PortTarget target = dispositivoImpressora(porta);
+    target.deadline = {};
+    return target;
 }
 
 void EnviaLinhasImpressora(const QStringList &Linhas, const QString &Porta, printer::Encoding Codificacao)

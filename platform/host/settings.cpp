@@ -67,9 +67,13 @@ ModuleSettings ModuleSettings::loadFrom(const QString &path)
     const QString labelPort = ini.value(QStringLiteral("station/label_port")).toString().trimmed();
     if (!labelPort.isEmpty()) s.stationLabelPort_ = labelPort;
     s.stationMessageLog_ = ini.value(QStringLiteral("station/message_log")).toString().trimmed();
-    bool ok = false;
-    const qint64 timeout = ini.value(QStringLiteral("printer/write_timeout_ms")).toString().trimmed().toLongLong(&ok);
-    if (ok && timeout > 0) s.printerWriteTimeout_ = std::chrono::milliseconds(timeout);
+    const auto positiveMs = [&ini](const char *key, std::chrono::milliseconds &out) {
+        bool ok = false;
+        const qint64 ms = ini.value(QLatin1String(key)).toString().trimmed().toLongLong(&ok);
+        if (ok && ms > 0) out = std::chrono::milliseconds(ms);
+    };
+    positiveMs("printer/write_timeout_ms", s.printerWriteTimeout_);
+    positiveMs("printer/label_deadline_ms", s.printerLabelDeadline_);
     return s;
 }
 

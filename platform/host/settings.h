@@ -9,6 +9,7 @@
 //   LPT1=/dev/usb/lp0
 //   [printer]
 //   write_timeout_ms=5000            ; a printer port taking no bytes this long fails
+//   label_deadline_ms=10000          ; a label not written whole in this long fails
 //   [station]
 //   label_port=TSPRN                 ; the station's label port when it opens
 //   message_log=/var/log/rastro/mensagens.log  ; every change of the message lines
@@ -54,6 +55,10 @@ public:
     // How long a printer device may take no bytes before a write to it
     // fails (5 s; a value that is not a positive number leaves that).
     std::chrono::milliseconds printerWriteTimeout() const { return printerWriteTimeout_; }
+    // How long one label may take on any printer port, from opening the
+    // port to closing it, however the printer keeps taking bytes (10 s; a
+    // value that is not a positive number leaves that).
+    std::chrono::milliseconds printerLabelDeadline() const { return printerLabelDeadline_; }
     // The port the station prints its labels to until the operator chooses
     // another ("TSPRN", the system printer, unless set).
     QString stationLabelPort() const { return stationLabelPort_; }
@@ -75,6 +80,7 @@ private:
     QHash<QString, QString> serialPorts_;   // upper-case name -> device
     QHash<QString, QString> printerPorts_;
     std::chrono::milliseconds printerWriteTimeout_{5000};
+    std::chrono::milliseconds printerLabelDeadline_{10000};
     QString stationLabelPort_ = QStringLiteral("TSPRN");
     QString stationMessageLog_;
 };

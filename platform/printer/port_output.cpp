@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -33,6 +34,29 @@ QString systemError(int err)
 QString seconds(milliseconds t)
 {
     return QString::number(double(t.count()) / 1000.0, 'g', 4);
+}
+
+// The end of a whole output, from its start; none without a deadline.
+class Deadline {
+public:
+    explicit Deadline(milliseconds limit) : limit_(limit) {}
+    void start()
+    {
+        if (limit_.count() > 0) end_ = Clock::now() + limit_;
+    }
+    bool passed() const { return end_ && Clock::now() >= *end_; }
+    // The earlier of t and the deadline.
+    Clock::time_point clip(Clock::time_point t) const { return end_ ? std::min(t, *end_) : t; }
+    milliseconds limit() const { return limit_; }
+
+private:
+    milliseconds limit_;
+    std::optional<Clock::time_point> end_;
+};
+
+QString deadlineMessage(const QString &target, milliseconds limit)
+{
+    return QStringLiteral("%1: a impressora não recebeu a etiqueta em %2 s").arg(target, seconds(limit));
 }
 
 // Writing to a FIFO whose reader has gone raises SIGPIPE, whose default
@@ -74,11 +98,12 @@ private:
 // The descriptor stays non-blocking from open to close, so no write can
 // hang on a printer that takes nothing (a FIFO nobody reads, a device
 // stopped by flow control): each wait for room is bounded by the timeout,
-// counted from the last byte the device took.
+// counted from the last byte the device took, and by the deadline, counted
+// from the opening.
 class DeviceOutput final : public PortOutput {
 public:
-    DeviceOutput(QString path, Encoding encoding, milliseconds timeout)
-        : path_(std::move(path)), encoding_(encoding), timeout_(timeout)
+    DeviceOutput(QString path, Encoding encoding, milliseconds timeout, milliseconds deadline)
+        : path_(std::move(path)), encoding_(encoding), timeout_(timeout), deadline_(deadline)
     {
     }
     ~DeviceOutput() override
@@ -92,6 +117,7 @@ public:
 
     void open() override
     {
+        deadline_.start();
         const QByteArray name = QFile::encodeName(path_);
         // Non-blocking from the start: a FIFO nobody reads, or a device
         // that is not there, fails here instead of hanging.
@@ -142,8 +168,10 @@ private:
         throw PrinterError(QStringLiteral("%1: %2").arg(path_, systemError(err)).toStdString());
     }
 
+    // The deadline when it has passed, else the write timeout.
     [[noreturn]] void timedOut() const
     {
+        if (deadline_.passed()) throw PrinterError(deadlineMessage(path_, deadline_.limit()).toStdString());
         throw PrinterError(QStringLiteral("%1: a impressora não recebeu dados em %2 s").arg(path_, seconds(timeout_))
                                .toStdString());
     }
@@ -164,6 +192,7 @@ private:
         qsizetype left = bytes.size();
         Clock::time_point progress = Clock::now();
         while (left > 0) {
+            if (deadline_.passed()) timedOut();
             const ssize_t n = ::write(fd_, p, size_t(left));
             if (n > 0) {
                 p += n;
@@ -173,7 +202,8 @@ private:
             }
             if (n < 0 && errno == EINTR) continue;
             if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) fail(errno);
-            const auto wait = std::chrono::duration_cast<milliseconds>(progress + timeout_ - Clock::now());
+            // Rounded up: a wait cut to zero would end the write before its limit.
+            const auto wait = std::chrono::ceil<milliseconds>(deadline_.clip(progress + timeout_) - Clock::now());
             if (wait.count() <= 0) timedOut();
             pollfd pfd{fd_, POLLOUT, 0};
             // Ready, or an error the next write reports.
@@ -183,7 +213,7 @@ private:
 
     // The terminal driver holds close() until its queue is sent (for half a
     // minute by default): wait while the device takes bytes, and drop the
-    // rest when it stops.
+    // rest when it stops or the deadline passes.
     void drain()
     {
         Clock::time_point progress = Clock::now();
@@ -194,7 +224,8 @@ private:
             if (queued < last) {
                 last = queued;
                 progress = Clock::now();
-            } else if (Clock::now() - progress >= timeout_) {
+            }
+            if (Clock::now() >= deadline_.clip(progress + timeout_)) {
                 ::tcflush(fd_, TCOFLUSH);
                 timedOut();
             }
@@ -205,6 +236,7 @@ private:
     QString path_;
     Encoding encoding_;
     milliseconds timeout_;
+    Deadline deadline_;
     int fd_ = -1;
     bool terminal_ = false;
 };
@@ -212,24 +244,38 @@ private:
 // The job goes to CUPS as plain text, not as a page drawn by Qt's printer:
 // a driver queue prints it as lines (a form feed starts a page), and a raw
 // queue, the way label printers are reached, receives the label text itself.
+//
+// Every request goes over a connection of the job's own, never the library's
+// default one: each wait on it gives up after the write timeout or when the
+// deadline passes (the timeout callback), where the default connection waits
+// a minute and some helpers (cupsCreateJob, cupsGetNamedDest) fall back to
+// it when the server does not answer. So the printer is the server's default
+// or LPDEST/PRINTER (cupsGetDefault2), and the job is created by its own
+// request.
 class SystemPrinterOutput final : public PortOutput {
 public:
-    explicit SystemPrinterOutput(Encoding encoding) : encoding_(encoding) {}
-    ~SystemPrinterOutput() override
+    SystemPrinterOutput(Encoding encoding, milliseconds timeout, milliseconds deadline)
+        : encoding_(encoding), timeout_(timeout), deadline_(deadline)
     {
-        if (job_ > 0) cupsCancelJob2(CUPS_HTTP_DEFAULT, printer_.constData(), job_, 0);
     }
+    ~SystemPrinterOutput() override { abandon(); }
 
     void open() override
     {
-        cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
-        if (!dest) throw PrinterError("Nenhuma impressora padrão no sistema");
-        printer_ = QByteArray(dest->name);
-        cupsFreeDests(1, dest);
-        job_ = cupsCreateJob(CUPS_HTTP_DEFAULT, printer_.constData(), "rastro", 0, nullptr);
-        if (job_ <= 0) fail(QStringLiteral("Não foi possível criar o trabalho na impressora %1"));
-        if (cupsStartDocument(CUPS_HTTP_DEFAULT, printer_.constData(), job_, "rastro", CUPS_FORMAT_TEXT, 1)
-            != HTTP_STATUS_CONTINUE)
+        deadline_.start();
+        connect();
+        arm();
+        const char *name = cupsGetDefault2(http_);
+        if (!name) {
+            if (gaveUp_) timedOut();
+            abandon();
+            throw PrinterError("Nenhuma impressora padrão no sistema");
+        }
+        printer_ = QByteArray(name);
+        createJob();
+        arm();
+        if (cupsStartDocument(http_, printer_.constData(), job_, "rastro", CUPS_FORMAT_TEXT, 1) != HTTP_STATUS_CONTINUE
+            || gaveUp_)
             fail(QStringLiteral("Não foi possível iniciar o trabalho na impressora %1"));
     }
 
@@ -237,28 +283,128 @@ public:
     {
         if (job_ <= 0) throw PrinterError("Trabalho de impressão não iniciado");
         const QByteArray bytes = encode(text, encoding_) + "\r\n";
-        if (cupsWriteRequestData(CUPS_HTTP_DEFAULT, bytes.constData(), size_t(bytes.size())) != HTTP_STATUS_CONTINUE)
+        arm();
+        if (cupsWriteRequestData(http_, bytes.constData(), size_t(bytes.size())) != HTTP_STATUS_CONTINUE || gaveUp_)
             fail(QStringLiteral("Falha ao enviar o texto à impressora %1"));
     }
 
     void close() override
     {
         if (job_ <= 0) return;
+        arm();
+        // cupsFinishDocument would report the last request's status when
+        // this one got no answer at all.
+        ipp_t *response = cupsGetResponse(http_, resource().constData());
+        const bool accepted = response && ippGetStatusCode(response) < IPP_STATUS_REDIRECTION_OTHER_SITE;
+        ippDelete(response);
+        if (!accepted || gaveUp_) fail(QStringLiteral("Falha ao encerrar o trabalho na impressora %1"));
         job_ = 0;
-        if (cupsFinishDocument(CUPS_HTTP_DEFAULT, printer_.constData()) != IPP_STATUS_OK)
-            fail(QStringLiteral("Falha ao encerrar o trabalho na impressora %1"));
+        httpClose(std::exchange(http_, nullptr));
     }
 
     QString target() const override { return QString::fromLocal8Bit(printer_); }
 
 private:
+    // The cancel of a job left unfinished gets a second of its own past the
+    // deadline (and CUPS's second for a first answer): a server that does not
+    // answer it keeps the job, whose document never ended.
+    static constexpr milliseconds kCancelTimeout{1000};
+
+    QString name() const { return printer_.isEmpty() ? kSystemPrinterPort : QString::fromLocal8Bit(printer_); }
+    QByteArray resource() const { return "/printers/" + printer_; }
+
+    // What is left of the write timeout and the deadline for the next request.
+    milliseconds allowance()
+    {
+        const Clock::time_point now = Clock::now();
+        const Clock::time_point until = deadline_.clip(now + timeout_);
+        if (until <= now) timedOut();
+        return std::chrono::ceil<milliseconds>(until - now);
+    }
+
+    void connect()
+    {
+        const milliseconds wait = allowance();
+        http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                             int(std::min<qint64>(wait.count(), INT_MAX)), nullptr);
+        if (!http_) {
+            if (deadline_.passed()) timedOut();
+            throw PrinterError(QStringLiteral("Servidor de impressão %1 inacessível: %2")
+                                   .arg(QString::fromLocal8Bit(cupsServer()), systemError(errno))
+                                   .toStdString());
+        }
+    }
+
+    void arm()
+    {
+        httpSetTimeout(http_, double(allowance().count()) / 1000.0, &SystemPrinterOutput::giveUp, this);
+    }
+
+    static int giveUp(http_t *, void *self)
+    {
+        static_cast<SystemPrinterOutput *>(self)->gaveUp_ = true;
+        return 0;
+    }
+
+    static int giveUpCancel(http_t *, void *) { return 0; }
+
+    // Create-Job on the job's connection.
+    void createJob()
+    {
+        char uri[HTTP_MAX_URI];
+        httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
+                         printer_.constData());
+        ipp_t *request = ippNewRequest(IPP_OP_CREATE_JOB);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, "rastro");
+        arm();
+        ipp_t *response = cupsDoRequest(http_, request, resource().constData());
+        ipp_attribute_t *id = ippFindAttribute(response, "job-id", IPP_TAG_INTEGER);
+        if (response && ippGetStatusCode(response) < IPP_STATUS_REDIRECTION_OTHER_SITE && id)
+            job_ = ippGetInteger(id, 0);
+        ippDelete(response);
+        if (job_ <= 0 || gaveUp_) fail(QStringLiteral("Não foi possível criar o trabalho na impressora %1"));
+    }
+
+    // The connection closed and an unfinished job cancelled, on a connection
+    // of its own (the job's is in the middle of a request).
+    void abandon() noexcept
+    {
+        if (http_) httpClose(std::exchange(http_, nullptr));
+        if (job_ <= 0) return;
+        const int job = std::exchange(job_, 0);
+        http_t *http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                                    int(kCancelTimeout.count()), nullptr);
+        if (!http) return;
+        httpSetTimeout(http, double(kCancelTimeout.count()) / 1000.0, &SystemPrinterOutput::giveUpCancel, nullptr);
+        cupsCancelJob2(http, printer_.constData(), job, 0);
+        httpClose(http);
+    }
+
+    [[noreturn]] void timedOut()
+    {
+        const QString message = deadline_.passed()
+                                    ? deadlineMessage(name(), deadline_.limit())
+                                    : QStringLiteral("%1: o servidor de impressão não respondeu em %2 s")
+                                          .arg(name(), seconds(timeout_));
+        abandon();
+        throw PrinterError(message.toStdString());
+    }
+
     [[noreturn]] void fail(const QString &what)
     {
+        if (gaveUp_) timedOut();
         const QString reason = QString::fromLocal8Bit(cupsLastErrorString());
+        abandon();
         throw PrinterError((what.arg(QString::fromLocal8Bit(printer_)) + QStringLiteral(": ") + reason).toStdString());
     }
 
     Encoding encoding_;
+    milliseconds timeout_;
+    Deadline deadline_;
+    http_t *http_ = nullptr;
+    bool gaveUp_ = false;
     QByteArray printer_;
     int job_ = 0;
 };
@@ -284,8 +430,9 @@ bool isDeviceName(const QString &name)
 
 std::unique_ptr<PortOutput> preparePort(const QString &portName, Encoding encoding, const DeviceResolver &resolver)
 {
-    if (portName == kSystemPrinterPort) return std::make_unique<SystemPrinterOutput>(encoding);
     const PortTarget target = resolver ? resolver(portName) : PortTarget{portName};
+    if (portName == kSystemPrinterPort)
+        return std::make_unique<SystemPrinterOutput>(encoding, target.writeTimeout, target.deadline);
     if (target.device.isEmpty()) throw PrinterError("Porta de impressão sem nome");
     // Here a device name would only make a file of that name in the current
     // folder, and the label would be reported printed.
@@ -293,7 +440,7 @@ std::unique_ptr<PortOutput> preparePort(const QString &portName, Encoding encodi
         throw PrinterError(QStringLiteral("Porta %1 sem dispositivo configurado ([printer_ports] das configurações)")
                                .arg(portName)
                                .toStdString());
-    return std::make_unique<DeviceOutput>(target.device, encoding, target.writeTimeout);
+    return std::make_unique<DeviceOutput>(target.device, encoding, target.writeTimeout, target.deadline);
 }
 
 } // namespace rastro::printer

@@ -10,10 +10,15 @@
 // raw queue, hands the bytes to the printer unchanged; it begins at open and
 // is released at close.
 //
-// A device never blocks the caller for good: a write or close that cannot
-// hand the device a single byte for the write timeout fails. A terminal
-// device gets the bytes unchanged (no newline translation, no echo); its
-// speed, character size, parity and flow control stay as the system set them.
+// Nothing blocks the caller for good: a write or close that cannot hand the
+// device a single byte for the write timeout fails, and with a deadline the
+// whole output (open, every write, close) fails once it has taken that long,
+// however the device keeps taking bytes. On "TSPRN" every request to the
+// print server is bounded the same way (CUPS may add its own second of
+// waiting for a server's first answer), and a job left unfinished is
+// cancelled. A terminal device gets the bytes unchanged (no newline
+// translation, no echo); its speed, character size, parity and flow control
+// stay as the system set them.
 
 #include <QString>
 
@@ -37,6 +42,10 @@ enum class Encoding {
 inline const QString kSystemPrinterPort = QStringLiteral("TSPRN");
 
 inline constexpr std::chrono::milliseconds kDefaultWriteTimeout{5000};
+// A serial printer at 9600 baud takes about 960 bytes a second: 10 s lets a
+// label of up to 9 KB through (a carcass label is a few KB), and still frees
+// the station when a printer takes a byte now and then.
+inline constexpr std::chrono::milliseconds kDefaultLabelDeadline{10000};
 
 class PortOutput {
 public:
@@ -50,14 +59,17 @@ public:
     virtual QString target() const = 0;
 };
 
-// What a named port stands for: the file or device, and how long it may
-// take no bytes before a write or close fails.
+// What a named port stands for: the file or device, how long it may take no
+// bytes before a write or close fails, and how long the whole output may
+// take, from open to the end of close (zero: no deadline).
 struct PortTarget {
     QString device;
     std::chrono::milliseconds writeTimeout = kDefaultWriteTimeout;
+    std::chrono::milliseconds deadline{0};
 };
 
 // The target of a port name; an unmapped name comes back as its own device.
+// For "TSPRN" only the two times are used.
 using DeviceResolver = std::function<PortTarget(const QString &portName)>;
 
 // "PRN", "LPT1" to "LPT9", "COM1" to "COM9", in any letter case: names of

@@ -1,6 +1,7 @@
 // Printer port output: named ports as files, devices and FIFOs (through
 // tools/printer-capture), and "TSPRN" as a job on a real CUPS queue whose
-// printer is a listener of this test (run under tests/printing/with-cups).
+// printer is a listener of this test (run under tests/printing/with-cups,
+// whose print server the test may stop and resume).
 
 #include "data/U_Global_Library.h"
 #include "platform/printer/port_output.h"
@@ -18,9 +19,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <thread>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -74,11 +78,105 @@ private:
     int fd_ = -1;
 };
 
+// The reading end of a FIFO that takes a page (4 KiB) every 100 ms: a
+// printer that keeps taking bytes, slowly. The pipe holds one page, and a
+// pipe frees room for its writer a whole page at a time, so a reader of
+// single bytes would not let the writer on at all.
+class SlowReader {
+public:
+    explicit SlowReader(const QString &fifo)
+    {
+        QFile::remove(fifo);
+        if (::mkfifo(QFile::encodeName(fifo).constData(), 0600) != 0) qFatal("mkfifo: %s", std::strerror(errno));
+        fd_ = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd_ < 0) qFatal("open: %s", std::strerror(errno));
+        if (::fcntl(fd_, F_SETPIPE_SZ, 4096) < 0) qFatal("F_SETPIPE_SZ: %s", std::strerror(errno));
+        pacer_ = std::thread([this] {
+            while (!stop_) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                take();
+            }
+        });
+    }
+    ~SlowReader()
+    {
+        finish();
+        ::close(fd_);
+    }
+    // Every byte the writer got into the FIFO, the pipe drained.
+    QByteArray finish()
+    {
+        stop_ = true;
+        if (pacer_.joinable()) pacer_.join();
+        while (take() > 0) {
+        }
+        return got_;
+    }
+
+private:
+    ssize_t take()
+    {
+        char page[4096];
+        const ssize_t n = ::read(fd_, page, sizeof page);
+        if (n > 0) got_.append(page, n);
+        return n;
+    }
+
+    int fd_ = -1;
+    std::atomic<bool> stop_{false};
+    std::thread pacer_;
+    QByteArray got_;
+};
+
+// A network label printer on loopback, the device of a raw queue: the bytes
+// of the jobs it received.
+class RawPrinter {
+public:
+    RawPrinter()
+    {
+        if (!server_.listen(QHostAddress::LocalHost, 0)) qFatal("listen: %s", qPrintable(server_.errorString()));
+        QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] {
+            QTcpSocket *s = server_.nextPendingConnection();
+            QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] { job += s->readAll(); });
+            QObject::connect(s, &QTcpSocket::disconnected, s, [this, s] {
+                job += s->readAll();
+                jobEnded = true;
+                s->deleteLater();
+            });
+        });
+    }
+    QString uri() const { return QStringLiteral("socket://127.0.0.1:%1").arg(server_.serverPort()); }
+
+    QByteArray job;
+    bool jobEnded = false;
+
+private:
+    QTcpServer server_;
+};
+
 // Entries of the current folder: an unmapped device name must not leave a
 // file of its name there.
 QStringList entries()
 {
     return QDir::current().entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot);
+}
+
+// Makes a raw queue for the device and the print server's default.
+void defaultQueue(const QString &name, const QString &device)
+{
+    run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"), device,
+                                    QStringLiteral("-m"), QStringLiteral("raw")});
+    run(QStringLiteral("lpadmin"), {QStringLiteral("-d"), name});
+}
+
+// The jobs of a queue that lpstat lists as not completed or as completed
+// (which includes the cancelled ones).
+int jobs(const QString &queue, const char *which)
+{
+    return int(run(QStringLiteral("lpstat"), {QStringLiteral("-W"), QString::fromLatin1(which), QStringLiteral("-o"),
+                                              queue})
+                   .split(u'\n', Qt::SkipEmptyParts)
+                   .size());
 }
 } // namespace
 
@@ -87,30 +185,50 @@ class TestImpressora : public QObject {
 
 private:
     static constexpr int kWriteTimeoutMs = 400;
+    // A label of 64 KiB: at a page every 100 ms it needs more than 1.5 s.
+    static constexpr int kSlowLabelBytes = 64 * 1024;
     QTemporaryDir dir_;
     std::unique_ptr<test::ModuleSession> session_;
-    QString savedCwd_;
+    bool ownTimes_ = false;
 
     QString path(const QString &name) const { return dir_.filePath(name); }
+
+    // The module's settings with these printer times (a deadline of 0 is
+    // left unset).
+    void loadSettings(int writeTimeoutMs, int labelDeadlineMs)
+    {
+        QByteArray ini = QStringLiteral("[printer_ports]\nLPT1=%1\nLPT2=%2\nCOM1=%3\nCOM2=%4\nCOM3=%5\nLPT5=%6\n")
+                             .arg(path(QStringLiteral("lpt1.out")), path(QStringLiteral("missing/lpt2")),
+                                  path(QStringLiteral("com1.fifo")), path(QStringLiteral("com2.tty")),
+                                  path(QStringLiteral("stalled.fifo")), path(QStringLiteral("slow.fifo")))
+                             .toUtf8();
+        ini += "[printer]\nwrite_timeout_ms=" + QByteArray::number(writeTimeoutMs) + '\n';
+        if (labelDeadlineMs > 0) ini += "label_deadline_ms=" + QByteArray::number(labelDeadlineMs) + '\n';
+        const QString file = path(QStringLiteral("rastro.ini"));
+        QVERIFY(test::writeFile(file, ini));
+        session_.reset();
+        session_ = std::make_unique<test::ModuleSession>(host::ModuleSettings::loadFrom(file));
+        ownTimes_ = writeTimeoutMs != kWriteTimeoutMs || labelDeadlineMs > 0;
+    }
+
+    static qint64 cupsd()
+    {
+        return qEnvironmentVariableIntValue("RASTRO_CUPSD_PID");
+    }
 
 private slots:
     void initTestCase()
     {
         QVERIFY(!qEnvironmentVariable("CUPS_SERVER").isEmpty());   // run by with-cups
-        const QString ini = path(QStringLiteral("rastro.ini"));
-        QFile f(ini);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(QStringLiteral("[printer_ports]\nLPT1=%1\nLPT2=%2\nCOM1=%3\nCOM2=%4\nCOM3=%5\n"
-                               "[printer]\nwrite_timeout_ms=%6\n")
-                    .arg(path(QStringLiteral("lpt1.out")), path(QStringLiteral("missing/lpt2")),
-                         path(QStringLiteral("com1.fifo")), path(QStringLiteral("com2.tty")),
-                         path(QStringLiteral("stalled.fifo")))
-                    .arg(kWriteTimeoutMs)
-                    .toUtf8());
-        f.close();
-        session_ = std::make_unique<test::ModuleSession>(host::ModuleSettings::loadFrom(ini));
+        QVERIFY(cupsd() > 0);
+        loadSettings(kWriteTimeoutMs, 0);
         // Unmapped names are files of the current folder.
         QVERIFY(QDir::setCurrent(path(QStringLiteral("."))));
+    }
+
+    void cleanup()
+    {
+        if (ownTimes_) loadSettings(kWriteTimeoutMs, 0);
     }
 
     void cleanupTestCase()
@@ -251,27 +369,97 @@ private slots:
         QCOMPARE(refused, recusada);
     }
 
-    void writeTimeoutSetting_data()
+    void timeSettings_data()
     {
         QTest::addColumn<QByteArray>("ini");
-        QTest::addColumn<qint64>("ms");
-        QTest::newRow("not set: 5 s") << QByteArray("[printer_ports]\nLPT1=/dev/usb/lp0\n") << qint64(5000);
-        QTest::newRow("set") << QByteArray("[printer]\nwrite_timeout_ms=1500\n") << qint64(1500);
+        QTest::addColumn<qint64>("ms");          // write timeout
+        QTest::addColumn<qint64>("prazoMs");     // label deadline
+        QTest::newRow("not set: 5 s and 10 s") << QByteArray("[printer_ports]\nLPT1=/dev/usb/lp0\n") << qint64(5000)
+                                               << qint64(10000);
+        QTest::newRow("set") << QByteArray("[printer]\nwrite_timeout_ms=1500\nlabel_deadline_ms=2500\n") << qint64(1500)
+                             << qint64(2500);
         QTest::newRow("with a comment, as the README shows it")
-            << QByteArray("[printer]\nwrite_timeout_ms=1500   ; a comment\n") << qint64(1500);
-        QTest::newRow("not a number") << QByteArray("[printer]\nwrite_timeout_ms=cinco\n") << qint64(5000);
-        QTest::newRow("zero") << QByteArray("[printer]\nwrite_timeout_ms=0\n") << qint64(5000);
+            << QByteArray("[printer]\nwrite_timeout_ms=1500   ; a comment\nlabel_deadline_ms=2500 ; another\n")
+            << qint64(1500) << qint64(2500);
+        QTest::newRow("not a number")
+            << QByteArray("[printer]\nwrite_timeout_ms=cinco\nlabel_deadline_ms=dez\n") << qint64(5000) << qint64(10000);
+        QTest::newRow("zero") << QByteArray("[printer]\nwrite_timeout_ms=0\nlabel_deadline_ms=0\n") << qint64(5000)
+                              << qint64(10000);
+        QTest::newRow("negative deadline") << QByteArray("[printer]\nlabel_deadline_ms=-600\n") << qint64(5000)
+                                           << qint64(10000);
     }
-    void writeTimeoutSetting()
+    void timeSettings()
     {
         QFETCH(QByteArray, ini);
         QFETCH(qint64, ms);
+        QFETCH(qint64, prazoMs);
         const QString file = path(QStringLiteral("timeout.ini"));
         QVERIFY(test::writeFile(file, ini));
-        QCOMPARE(host::ModuleSettings::loadFrom(file).printerWriteTimeout().count(), ms);
+        const host::ModuleSettings settings = host::ModuleSettings::loadFrom(file);
+        QCOMPARE(settings.printerWriteTimeout().count(), ms);
+        QCOMPARE(settings.printerLabelDeadline().count(), prazoMs);
         // The module's own: the one the ports of this test get.
         QCOMPARE(dispositivoImpressora(QStringLiteral("COM1")).writeTimeout.count(), qint64(kWriteTimeoutMs));
         QCOMPARE(dispositivoImpressora(QStringLiteral("COM1")).device, path(QStringLiteral("com1.fifo")));
+    }
+
+    // A printer that keeps taking bytes, too slowly for the label: the write
+    // timeout (a minute here) never ends it, the label deadline does. The
+    // GRF loading has no such deadline.
+    void slowPrinter_data()
+    {
+        QTest::addColumn<int>("via");        // 0 the label text, 1 the label port's output, 2 the GRF port's output
+        QTest::addColumn<int>("prazoMs");    // the label deadline
+        QTest::addColumn<QString>("erro");   // empty: the whole label arrives
+        QTest::newRow("label, deadline below what it needs")
+            << 0 << 600 << QStringLiteral("Problemas ao enviar dados para a impressora !");
+        QTest::newRow("label output, deadline below: the reason")
+            << 1 << 600 << QStringLiteral("<fifo>: a impressora não recebeu a etiqueta em 0.6 s");
+        QTest::newRow("label, deadline above what it needs") << 0 << 60000 << QString();
+        QTest::newRow("GRF past the label deadline") << 2 << 600 << QString();
+    }
+    void slowPrinter()
+    {
+        QFETCH(int, via);
+        QFETCH(int, prazoMs);
+        QFETCH(QString, erro);
+        loadSettings(60000, prazoMs);
+        const QString fifo = path(QStringLiteral("slow.fifo"));
+        erro.replace(QStringLiteral("<fifo>"), fifo);
+        const QString label = QStringLiteral("^XA^FD") + QString(kSlowLabelBytes, u'x') + QStringLiteral("^FS^XZ");
+        SlowReader printer(fifo);
+        QString error;
+        QElapsedTimer took;
+        took.start();
+        try {
+            if (via == 0) {
+                EnviaTextoImpressora(label, QStringLiteral("LPT5"));
+            } else {
+                auto out = printer::preparePort(QStringLiteral("LPT5"), printer::Encoding::Utf8,
+                                                via == 1 ? &dispositivoImpressora : &dispositivoCargaGRF);
+                out->open();
+                try {
+                    out->writeLine(label);
+                } catch (const printer::PrinterError &e) {
+                    error = QString::fromUtf8(e.what());
+                }
+                out->close();
+            }
+        } catch (const std::exception &e) {
+            error = QString::fromUtf8(e.what());
+        }
+        const qint64 ms = took.elapsed();
+        const QByteArray got = printer.finish();
+        QCOMPARE(error, erro);
+        if (erro.isEmpty()) {
+            QCOMPARE(got, label.toUtf8() + "\r\n");
+            // It needed more than the short deadline, and got it.
+            if (prazoMs < 1000) QVERIFY2(ms > prazoMs, qPrintable(QString::number(ms)));
+        } else {
+            QVERIFY2(got.size() < label.size(), qPrintable(QString::number(got.size())));
+            // Not before the deadline, and well before the write timeout.
+            QVERIFY2(ms >= prazoMs && ms < 5000, qPrintable(QString::number(ms)));
+        }
     }
 
     // A reader that goes away while the label is written: an error, not the
@@ -316,30 +504,72 @@ private slots:
     void systemPrinterJobReachesTheQueue()
     {
         // The printer: what a network label printer is to a raw queue.
-        QTcpServer printer;
-        QVERIFY(printer.listen(QHostAddress::LocalHost, 0));
-        QByteArray job;
-        bool jobEnded = false;
-        connect(&printer, &QTcpServer::newConnection, this, [&] {
-            QTcpSocket *s = printer.nextPendingConnection();
-            connect(s, &QTcpSocket::readyRead, s, [&job, s] { job += s->readAll(); });
-            connect(s, &QTcpSocket::disconnected, s, [&jobEnded, &job, s] {
-                job += s->readAll();
-                jobEnded = true;
-                s->deleteLater();
-            });
-        });
-        run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), QStringLiteral("rastro_etiquetas"), QStringLiteral("-E"),
-                                        QStringLiteral("-v"),
-                                        QStringLiteral("socket://127.0.0.1:%1").arg(printer.serverPort()),
-                                        QStringLiteral("-m"), QStringLiteral("raw")});
-        run(QStringLiteral("lpadmin"), {QStringLiteral("-d"), QStringLiteral("rastro_etiquetas")});
+        RawPrinter printer;
+        defaultQueue(QStringLiteral("rastro_etiquetas"), printer.uri());
 
         EnviaTextoImpressora(QStringLiteral("^XA^FDOlá ação^FS^XZ\fSegunda página"), QStringLiteral("TSPRN"));
-        QTRY_VERIFY_WITH_TIMEOUT(jobEnded, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(printer.jobEnded, 30000);
         // A label printer on a raw queue gets the text itself, in UTF-8, with
         // the line break the other ports get too.
-        QCOMPARE(job, QStringLiteral("^XA^FDOlá ação^FS^XZ\fSegunda página\r\n").toUtf8());
+        QCOMPARE(printer.job, QStringLiteral("^XA^FDOlá ação^FS^XZ\fSegunda página\r\n").toUtf8());
+    }
+
+    // The print server stopped (it takes connections and never answers): the
+    // label fails at its deadline, by either path, and once the server is
+    // back the next label prints.
+    void systemPrinterServerThatDoesNotAnswer()
+    {
+        RawPrinter printer;
+        defaultQueue(QStringLiteral("rastro_parada"), printer.uri());
+        loadSettings(60000, 600);
+        const QString label = QStringLiteral("^XA^FDparada^FS^XZ");
+        QCOMPARE(::kill(pid_t(cupsd()), SIGSTOP), 0);
+        auto resume = qScopeGuard([] { ::kill(pid_t(cupsd()), SIGCONT); });
+        QElapsedTimer took;
+        took.start();
+        QCOMPARE(falha(label, QStringLiteral("TSPRN")), QStringLiteral("Problemas ao abrir a porta TSPRN da impressora !"));
+        QVERIFY2(took.elapsed() >= 600 && took.elapsed() < 5000, qPrintable(QString::number(took.elapsed())));
+        took.restart();
+        auto out = printer::preparePort(QStringLiteral("TSPRN"), printer::Encoding::Utf8, &dispositivoImpressora);
+        try {
+            out->open();
+            QFAIL("the job was opened");
+        } catch (const printer::PrinterError &e) {
+            QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("TSPRN: a impressora não recebeu a etiqueta em 0.6 s"));
+        }
+        QVERIFY2(took.elapsed() >= 600 && took.elapsed() < 5000, qPrintable(QString::number(took.elapsed())));
+        QCOMPARE(::kill(pid_t(cupsd()), SIGCONT), 0);
+        resume.dismiss();
+
+        EnviaTextoImpressora(label, QStringLiteral("TSPRN"));
+        QTRY_VERIFY_WITH_TIMEOUT(printer.jobEnded, 30000);
+        QCOMPARE(printer.job, label.toUtf8() + "\r\n");
+    }
+
+    // A job begun and not finished within the deadline is cancelled: it
+    // neither waits in the queue for the rest nor prints later.
+    void systemPrinterJobPastTheDeadlineIsCancelled()
+    {
+        RawPrinter printer;
+        const QString queue = QStringLiteral("rastro_lenta");
+        defaultQueue(queue, printer.uri());
+        loadSettings(60000, 600);
+        auto out = printer::preparePort(QStringLiteral("TSPRN"), printer::Encoding::Utf8, &dispositivoImpressora);
+        QElapsedTimer opened;
+        opened.start();
+        out->open();
+        QCOMPARE(jobs(queue, "not-completed"), 1);
+        // The caller is slow: the deadline passes between two lines.
+        QVERIFY(QTest::qWaitFor([&] { return opened.elapsed() > 600; }, 5000));
+        try {
+            out->writeLine(QStringLiteral("^XA^XZ"));
+            QFAIL("the write did not fail");
+        } catch (const printer::PrinterError &e) {
+            QCOMPARE(QString::fromUtf8(e.what()), queue + QStringLiteral(": a impressora não recebeu a etiqueta em 0.6 s"));
+        }
+        out->close();
+        QCOMPARE(jobs(queue, "not-completed"), 0);
+        QCOMPARE(jobs(queue, "completed"), 1);
     }
 };
 
