@@ -64,6 +64,18 @@ std::optional<QString> mensagemDoCorpo(const QString &corpo, std::initializer_li
     return std::nullopt;
 }
 
+// The login answer as an object. A parse error's text quotes the characters
+// read last, the token's when its string is broken, and the text reaches the
+// integration log and the station's screen: it is replaced, the kind kept.
+json::Parsed respostaDeAutenticacao(const QString &texto)
+{
+    try {
+        return json::parseObject(texto);
+    } catch (const json::ParseError &) {
+        throw json::ParseError("Resposta de autenticação inválida (JSON malformado)");
+    }
+}
+
 // A value to store: as read as text, except that a number is its own
 // digits (the quoted two-decimal form of a real would not convert).
 QString textoParaGravar(const json::Parsed &v)
@@ -239,7 +251,7 @@ QString TFMXEcoTrace::AutenticacaoExceptionEcoTraceMETODO()
         falha(m ? *m : QStringLiteral("Autenticação falhou: ") + texto);
     }
     if (texto.isEmpty()) return QString();
-    return json::asText(json::member(json::parseObject(texto), "token"));
+    return json::asText(json::member(respostaDeAutenticacao(texto), "token"));
 }
 
 QString TFMXEcoTrace::AutenticacaoEcoTraceMETODO()
@@ -271,7 +283,7 @@ QString TFMXEcoTrace::AutenticacaoEcoTraceMETODO()
             QStringLiteral(R"({"msg": "%1", "success": false})").arg(MensagemErroComunicacao(erro)));
     }
     if (texto.isEmpty()) return QString();
-    return json::asText(json::member(json::parseObject(texto), "token"));
+    return json::asText(json::member(respostaDeAutenticacao(texto), "token"));
 }
 
 bool TFMXEcoTrace::ExecutaRequisicaoHTTP(int ATipoToken, const QString &AToken, QString &AResposta,
@@ -355,9 +367,9 @@ QString TFMXEcoTrace::AutenticacaoExceptionEcoTraceMETODO_IA()
         if (texto.isEmpty())
             falha(QStringLiteral("Autenticação falhou. Código: %1 Mensagem:  Erro desconhecido").arg(status));
         falha(QStringLiteral("Autenticação falhou. Código: %1 Mensagem: ").arg(status)
-              + json::asText(json::member(json::parseObject(texto), "message")));
+              + json::asText(json::member(respostaDeAutenticacao(texto), "message")));
     }
-    return json::asText(json::member(json::parseObject(texto), "token"));
+    return json::asText(json::member(respostaDeAutenticacao(texto), "token"));
 }
 
 bool TFMXEcoTrace::ExecutaRequisicaoREST(int ATipoToken, const QByteArray &AMetodo, QString &AResposta,

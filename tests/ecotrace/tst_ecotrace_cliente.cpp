@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <optional>
+
 using namespace rastro;
 using namespace rastro::ecotrace;
 using tools::FakeEcoTrace;
@@ -37,6 +39,9 @@ const QString kIdentificador = QStringLiteral("Lote 4321-2 - Sequêncial 12");
 const QString kFalha = QStringLiteral("Falha na Execução");
 const QString kExecutada = QStringLiteral("Executada");
 const QString kSocket = QStringLiteral("Socket Error - Servidor não Localizado");
+// Every parse failure of a login answer reads so: the parser's own text may
+// quote the token.
+const QString kLoginMalformado = QStringLiteral("Resposta de autenticação inválida (JSON malformado)");
 
 struct LogRow {
     int recurso = 0;
@@ -472,7 +477,7 @@ private slots:
         QTest::newRow("resource trickles") << 4 << deadline << 3;
         QTest::newRow("authentication trickles") << 5 << S("Autenticação falhou: ") + deadline << 0;
         QTest::newRow("resource answer above 8 MiB") << 6 << S("Response larger than 8388608 bytes.") << 3;
-        QTest::newRow("token nested 20000 deep") << 7 << S("JSON inválido: mais de 512 níveis aninhados") << 0;
+        QTest::newRow("token nested 20000 deep") << 7 << kLoginMalformado << 0;
         // Neither the caller's message nor the log may carry the token.
         QTest::newRow("token ending in a line break")
             << 8 << S("HTTP header x-access-token has a line break in its value") << 0;
@@ -929,6 +934,75 @@ private slots:
         for (const LogRow &r : rows) {
             QCOMPARE(r.mensagem, S("HTTP header Authorization has a line break in its value"));
             QVERIFY(!r.retorno.toString().contains(QLatin1String("segredo")));
+        }
+    }
+
+    // A login answer broken inside the token's string: the parser's message
+    // would quote the token; neither the caller nor the log may see it.
+    void brokenLoginAnswerKeepsTheTokenOut_data()
+    {
+        QTest::addColumn<int>("via");           // 0 correlation, 1 login with retries, 2 REST login
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("logins");        // login requests made
+        QTest::addColumn<int>("linhasLog");
+        const QByteArray unterminated("{\"token\":\"segredo-4b9d-e1f0");
+        const QByteArray lineBreak("{\"token\":\"segredo-4b9d\ne1f0\"}");
+        QTest::newRow("correlation, unterminated token") << 0 << 200 << unterminated << 3 << 3;
+        QTest::newRow("correlation, line break in the token") << 0 << 200 << lineBreak << 3 << 3;
+        QTest::newRow("login with retries, unterminated token") << 1 << 200 << unterminated << 1 << 0;
+        QTest::newRow("login with retries, line break in the token") << 1 << 200 << lineBreak << 1 << 0;
+        QTest::newRow("REST login, unterminated token") << 2 << 200 << unterminated << 3 << 3;
+        QTest::newRow("REST login, line break in the token") << 2 << 200 << lineBreak << 3 << 3;
+        QTest::newRow("REST login refused, broken message")
+            << 2 << 401 << QByteArray("{\"message\":\"segredo-4b9d\ne1f0\"}") << 3 << 3;
+    }
+    void brokenLoginAnswerKeepsTheTokenOut()
+    {
+        QFETCH(int, via);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(int, logins);
+        QFETCH(int, linhasLog);
+        const QLatin1String segredo("segredo-4b9d");
+        const char *const login = via == 2 ? "/auth/get-token" : "/Ecotrace/Autenticacao";
+        const char *const recurso = via == 2 ? "/ia/consulta-sequencial" : "/Ecotrace/CorrelacionamentoAbate";
+        fake_.setReply(login, Reply{status, body.toStdString(), "application/json"});
+        auto c = cliente();
+        std::optional<QString> erro;
+        bool parseError = false;
+        try {
+            if (via == 0) {
+                auto dados = abre(QStringLiteral("SELECT * FROM public.correlacao"));
+                c->EnviaCorrelacionamentoAbateEcotraceMETODO(dados.get());
+            } else if (via == 1) {
+                c->AutenticacaoEcoTraceMETODO();
+            } else {
+                QString retorno;
+                QVERIFY(!c->ConsultaSequencialMETODO_IA(QDateTime(QDate(2024, 3, 15), QTime()), QStringLiteral("15"),
+                                                        2, retorno));
+                QCOMPARE(retorno, QString());
+            }
+        } catch (const json::ParseError &e) {
+            erro = S(e.what());
+            parseError = true;
+        } catch (const std::exception &e) {
+            erro = S(e.what());
+        }
+        // The REST operation reports by its result; the others raise, the
+        // login itself with the parser's kind of error.
+        QCOMPARE(erro.has_value(), via != 2);
+        if (erro) QCOMPARE(*erro, kLoginMalformado);
+        QCOMPARE(parseError, via == 1);
+        QCOMPARE(to(login).size(), std::size_t(logins));
+        QVERIFY(to(recurso).empty());
+        const auto rows = logRows();
+        QCOMPARE(rows.size(), linhasLog);
+        for (const LogRow &r : rows) {
+            QCOMPARE(r.situacao, kFalha);
+            QCOMPARE(r.mensagem, kLoginMalformado);
+            for (const QString &text : {r.envio, r.retorno.toString(), r.mensagem, r.identificador})
+                QVERIFY2(!text.contains(segredo), qPrintable(text));
         }
     }
 
