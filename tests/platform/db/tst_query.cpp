@@ -23,6 +23,16 @@ private:
         return q.value(QStringLiteral("N")).toInt();
     }
 
+    // Ends another session; true once its backend has exited. With a timeout
+    // the server call waits for the exit instead of only sending the signal.
+    bool endBackend(int backend)
+    {
+        Query kill(conn_, QStringLiteral("SELECT pg_terminate_backend(:P, 60000) K FROM dual"));
+        kill.bind(QStringLiteral("P"), backend, ParamType::Integer);
+        kill.open();
+        return kill.value(QStringLiteral("K")).toBool();
+    }
+
 private slots:
     void initTestCase()
     {
@@ -469,11 +479,7 @@ private slots:
         Query pid(victim, QStringLiteral("SELECT pg_backend_pid() P FROM dual"));
         pid.open();
         const int backend = pid.value(QStringLiteral("P")).toInt();
-        Query kill(conn_, QStringLiteral("SELECT pg_terminate_backend(:P) K FROM dual"));
-        kill.bind(QStringLiteral("P"), backend, ParamType::Integer);
-        kill.open();
-        QVERIFY(kill.value(QStringLiteral("K")).toBool());
-        QTest::qWait(200);
+        QVERIFY(endBackend(backend));
         QVERIFY_THROWS_EXCEPTION(DbError, pid.open());
         Query other(victim, QStringLiteral("SELECT 1 X FROM dual"));
         QVERIFY_THROWS_EXCEPTION(DbError, other.open());
@@ -489,11 +495,7 @@ private slots:
         pid.open();
         victim.startTransaction();
         victim.execute(QStringLiteral("INSERT INTO items VALUES (7001, 'lost')"));
-        Query kill(conn_, QStringLiteral("SELECT pg_terminate_backend(:P) K FROM dual"));
-        kill.bind(QStringLiteral("P"), pid.value(QStringLiteral("P")).toInt(), ParamType::Integer);
-        kill.open();
-        QVERIFY(kill.value(QStringLiteral("K")).toBool());
-        QTest::qWait(200);
+        QVERIFY(endBackend(pid.value(QStringLiteral("P")).toInt()));
         // A caller that swallows this error still must not see a commit.
         QVERIFY_THROWS_EXCEPTION(DbError, victim.execute(QStringLiteral("INSERT INTO items VALUES (7002, 'lost')")));
         try {
