@@ -149,14 +149,20 @@ private slots:
 
     void rowsOfAnEndedSessionNeverShow()
     {
+        QString backend;
         {
             Connection gone;
             openStationSession(gone, 1);
+            backend = scalar(gone, QStringLiteral("SELECT pg_backend_pid() P FROM DUAL")).toString();
             clearKey(gone, 77);
             fileNumber(gone, 77, 5.0);
             QCOMPARE(numbersUnder(gone, 77), QList<double>({5}));
         }
-        QTest::qWait(100); // the server notices the closed connection
+        // Closing only asks the server to end the session: wait until its
+        // backend has left, which is what the purge looks for.
+        QTRY_COMPARE_WITH_TIMEOUT(
+            adminSql(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = %1").arg(backend)),
+            QStringLiteral("0"), 60000);
         Connection next;
         openStationSession(next, 1);
         QCOMPARE(numbersUnder(next, 77), QList<double>());
