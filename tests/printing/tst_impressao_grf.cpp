@@ -276,82 +276,82 @@ private slots:
         QCOMPARE(chave(99), QList<int>({94}));   // a send does not clear the layout
     }
 
-    void sendWithoutThePortFile()
+    // Each way a send stops short: what the operator is told, nothing logged,
+    // the dialog left open, and no byte at the printer. A send the same
+    // dialog makes next must be the first thing the port receives, so a
+    // write the refused send made late fails the test too.
+    void refusedSendReachesNoPrinter_data()
     {
-        QFile::remove(portIni());
-        data::InsereClausulaIn(1, 77);
-        const qsizetype logged = log().size();
-        auto d = abre(94);
-        test::ModalCatcher catcher;
-        catcher.answer({QMessageBox::Yes});
-        d->btnConfirmar->click();
-        QCOMPARE(catcher.boxes.size(), 2);
-        QCOMPARE(catcher.boxes.at(1).text, QStringLiteral("A porta de impressão não foi selecionada!"));
-        QCOMPARE(catcher.boxes.at(1).icon, QMessageBox::Critical);
-        QCOMPARE(chave(1), QList<int>());   // emptied before the port was looked for
-        QVERIFY(d->isVisible());
-        QCOMPARE(log().size(), logged);
-    }
-
-    void sendWithNothingToSend_data()
-    {
+        QTest::addColumn<QByteArray>("portFile");   // empty: no PORT.INI
         QTest::addColumn<QList<int>>("pacotes");
-        QTest::newRow("nothing ticked") << QList<int>();
-        QTest::newRow("a package without files") << QList<int>({5});
+        QTest::addColumn<QMessageBox::StandardButton>("resposta");
+        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<QMessageBox::Icon>("icone");
+        QTest::addColumn<QList<int>>("chave1");     // key 1 afterwards; it held 77
+
+        QTest::newRow("no port file: key 1 emptied before the port is looked for")
+            << QByteArray() << QList<int>{1} << QMessageBox::Yes
+            << QStringLiteral("A porta de impressão não foi selecionada!") << QMessageBox::Critical << QList<int>{};
+        QTest::newRow("nothing ticked")
+            << QByteArray("[PORTA] LPT1") << QList<int>{} << QMessageBox::Yes
+            << QStringLiteral("É Necessário selecionar ao menos um arquivo!") << QMessageBox::Warning << QList<int>{};
+        QTest::newRow("a package without files")
+            << QByteArray("[PORTA] LPT1") << QList<int>{5} << QMessageBox::Yes
+            << QStringLiteral("É Necessário selecionar ao menos um arquivo!") << QMessageBox::Warning
+            << QList<int>{5};
+        QTest::newRow("answering No leaves key 1 alone")
+            << QByteArray("[PORTA] LPT1") << QList<int>{1} << QMessageBox::No << kPergunta << QMessageBox::Question
+            << QList<int>{77};
+        QTest::newRow("a port that cannot open names it")
+            << QByteArray("[PORTA] /no/such/folder/lpt") << QList<int>{1} << QMessageBox::Yes
+            << QStringLiteral("/no/such/folder/lpt") << QMessageBox::Critical << QList<int>{1};
     }
-    void sendWithNothingToSend()
+    void refusedSendReachesNoPrinter()
     {
+        QFETCH(QByteArray, portFile);
         QFETCH(QList<int>, pacotes);
-        QVERIFY(writeFile(portIni(), "[PORTA] LPT1"));
+        QFETCH(QMessageBox::StandardButton, resposta);
+        QFETCH(QString, mensagem);
+        QFETCH(QMessageBox::Icon, icone);
+        QFETCH(QList<int>, chave1);
+        QFile::remove(portIni());
+        if (!portFile.isEmpty()) QVERIFY(writeFile(portIni(), portFile));
         const QString out = dir_.filePath(QStringLiteral("lpt1.fifo.out"));
         QFile::remove(out);
         captura(dir_.filePath(QStringLiteral("lpt1.fifo")), out);
         auto stop = qScopeGuard([&] { paraCaptura(out); });
-        const qsizetype logged = log().size();
-        auto d = abre(94);
-        tick(*d, pacotes);
-        test::ModalCatcher catcher;
-        catcher.answer({QMessageBox::Yes});
-        d->btnConfirmar->click();
-        QCOMPARE(catcher.boxes.size(), 2);
-        QCOMPARE(catcher.boxes.at(1).text, QStringLiteral("É Necessário selecionar ao menos um arquivo!"));
-        QCOMPARE(catcher.boxes.at(1).icon, QMessageBox::Warning);
-        QVERIFY(d->isVisible());
-        QCOMPARE(log().size(), logged);
-        QTest::qWait(100);
-        QCOMPARE(readAll(out), QByteArray());
-    }
-
-    void answeringNoDoesNothing()
-    {
-        QVERIFY(writeFile(portIni(), "[PORTA] LPT1"));
         data::LimpaClausulaIn(1);
         data::InsereClausulaIn(1, 77);
         const qsizetype logged = log().size();
-        auto d = abre(94);
-        test::ModalCatcher catcher;
-        catcher.answer({QMessageBox::No});
-        d->btnConfirmar->click();
-        QCOMPARE(catcher.boxes.size(), 1);
-        QCOMPARE(chave(1), QList<int>({77}));
-        QCOMPARE(log().size(), logged);
-        QVERIFY(d->isVisible());
-    }
 
-    void aPortThatFailsStopsTheSend()
-    {
-        QVERIFY(writeFile(portIni(), "[PORTA] /no/such/folder/lpt"));
-        const qsizetype logged = log().size();
         auto d = abre(94);
-        tick(*d, {1});
+        tick(*d, pacotes);
+        {
+            test::ModalCatcher catcher;
+            catcher.answer({resposta});
+            d->btnConfirmar->click();
+            QCOMPARE(catcher.boxes.size(), resposta == QMessageBox::Yes ? 2 : 1);
+            QCOMPARE(catcher.boxes.first().text, kPergunta);
+            QVERIFY2(catcher.boxes.last().text.contains(mensagem), qPrintable(catcher.boxes.last().text));
+            QCOMPARE(catcher.boxes.last().icon, icone);
+        }
+        QVERIFY(d->isVisible());
+        QCOMPARE(log().size(), logged);
+        QCOMPARE(chave(1), chave1);
+
+        // The sentinel: package 3's two files through LPT1.
+        QVERIFY(writeFile(portIni(), "[PORTA] LPT1"));
+        tick(*d, {3});
         test::ModalCatcher catcher;
         catcher.answer({QMessageBox::Yes});
         d->btnConfirmar->click();
         QCOMPARE(catcher.boxes.size(), 2);
-        QCOMPARE(catcher.boxes.at(1).icon, QMessageBox::Critical);
-        QVERIFY2(catcher.boxes.at(1).text.contains(QStringLiteral("/no/such/folder/lpt")), qPrintable(catcher.boxes.at(1).text));
-        QVERIFY(d->isVisible());
-        QCOMPARE(log().size(), logged);
+        QCOMPARE(catcher.boxes.at(1).icon, QMessageBox::Information);
+        QCOMPARE(log().size(), logged + 2);
+        const QByteArray sentinela = "~DGR:UE.GRF,16,2,07E01818200440028001800140022004\r\n"
+                                     "~DGR:TRACES.GRF,8,1,FF818181818181FF\r\n";
+        QTRY_VERIFY_WITH_TIMEOUT(readAll(out).size() >= sentinela.size(), 10000);
+        QCOMPARE(readAll(out), sentinela);
     }
 
     // Every way out runs the exit step that empties key 99; Esc is none.
