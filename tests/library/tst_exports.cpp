@@ -98,6 +98,21 @@ private:
                  qPrintable(q.lastError().text()));
     }
 
+    // The session company as the module's own database session reads it
+    // (Qt keeps one list of connections per process, the module's included),
+    // or why it cannot be read.
+    static QString moduleSessionCompany()
+    {
+        QStringList open;
+        for (const QString &name : QSqlDatabase::connectionNames())
+            if (name != QLatin1String("fixture") && QSqlDatabase::database(name, false).isOpen()) open << name;
+        if (open.size() != 1) return QStringLiteral("<%1 open sessions of the module>").arg(open.size());
+        QSqlQuery q(QSqlDatabase::database(open.first(), false));
+        if (!q.exec(QStringLiteral("SELECT korva.pkg_korva__get_empresa()")) || !q.next())
+            return QStringLiteral("<%1>").arg(q.lastError().text());
+        return q.value(0).isNull() ? QStringLiteral("<null>") : q.value(0).toString();
+    }
+
     // Starts a call early in a second, so the server's and the local clock
     // are read within the same second.
     void waitForFreshSecond()
@@ -153,7 +168,10 @@ private slots:
     {
         const QByteArray text = params(qEnvironmentVariable("RASTRO_DB_PASSWORD"));
         dbSync_(nullptr, nullptr, text.constData());
+        // The connection text's default company, set by the after-connect steps.
+        QCOMPARE(moduleSessionCompany(), QStringLiteral("1"));
         setEmpresa_(2.0);
+        QCOMPARE(moduleSessionCompany(), QStringLiteral("2"));
     }
 
     void modalStationBehindTheClockGuard_data()
