@@ -49,6 +49,16 @@ QString withoutStrings(QString sql)
     return sql.remove(literal);
 }
 
+// The bind parameters of a statement in order of appearance, literals and
+// quoted names aside ("::" casts are not parameters).
+QStringList bindParameters(const QString &sql)
+{
+    static const QRegularExpression parameter(QStringLiteral("(?<!:):[A-Za-z0-9_]+"));
+    QStringList found;
+    for (const QRegularExpressionMatch &m : parameter.globalMatch(withoutStrings(sql))) found << m.captured();
+    return found;
+}
+
 // The Oracle constructs no PostgreSQL text may keep (string literals aside).
 QStringList oracleLeftovers(const QString &sql)
 {
@@ -452,115 +462,74 @@ void TestOracleDialect::moduleStatementsTranslate()
     }
     const QStringList left = oracleLeftovers(sql);
     QVERIFY2(left.isEmpty(), qPrintable(left.join(", ") + " left in: " + sql));
+    // Every parameter the caller binds is still there, as often, wherever
+    // the rewriting moved it.
+    QStringList before = bindParameters(oracle), after = bindParameters(sql);
+    before.sort();
+    after.sort();
+    QCOMPARE(after, before);
     // Translated text needs no further translation.
     QCOMPARE(normalized(QString::fromStdString(translate(sql).sql)), normalized(sql));
 }
 
+// One module statement per construct the rewriting handles: the Oracle form
+// is gone and the PostgreSQL one is there. What the rewritten statements
+// give is proven on the server (tst_dialect_on_server, and the module's
+// statements on the demo day), so the rest of the text is left free.
 void TestOracleDialect::moduleStatementsKeepTheirShape_data()
 {
     QTest::addColumn<QString>("oracle");
-    QTest::addColumn<QString>("expectedPart");
+    QTest::addColumn<QString>("gone");        // a pattern the translation must not match; empty: none
+    QTest::addColumn<QString>("rewritten");   // a pattern it must match
 
-    auto row = [](const char *name, std::string_view oracle, const char *part) {
-        QTest::newRow(name) << QString::fromUtf8(oracle.data(), qsizetype(oracle.size())) << QString::fromUtf8(part);
+    auto row = [](const char *name, std::string_view oracle, const char *gone, const char *rewritten) {
+        QTest::newRow(name) << QString::fromUtf8(oracle.data(), qsizetype(oracle.size())) << QString::fromUtf8(gone)
+                            << QString::fromUtf8(rewritten);
     };
 
-    row("parameters: optional layout",
-        samples::CarregaParametros,
-        "FROM KORVA_PEC.PARAMETROS P LEFT JOIN KORVA_VEN.LAYOUT_EXP L ON P.ID_LAYOUT_ETQ_IDENTIFICA_ABATE = "
-        "L.ID_LAYOUT_EXP WHERE P.CODIGO_EMPRESA = :EMPRESA");
-    row("parameters: NVL",
-        samples::CarregaParametros,
-        "COALESCE(P.NAO_ALTERA_CLASSIF_PONTO_ANT,0) NAO_ALTERA_CLASSIF_PONTO_ANT");
-    row("lot: required tables, then destination and downgrade",
-        samples::Q_LoteAbate,
-        "FROM KORVA_PEC.LOTE_ABATE_CURRAL C CROSS JOIN KORVA_PEC.LOTE_ABATE L CROSS JOIN "
-        "KORVA_PEC.ITEM_RECEBIMENTO_GADO IT CROSS JOIN KORVA_PEC.ESPECIE_GADO E "
-        "LEFT JOIN KORVA_PEC.DESTINO_ABATE DL ON L.ID_DESTINO_ABATE = DL.ID_DESTINO_ABATE LEFT JOIN (SELECT");
-    row("lot: downgrade sub-query joined on the parameter's lot",
-        samples::Q_LoteAbate,
-        "WHERE id_destino_abate = korva_pec.pkg_historico_anomalia_dia__retorna_proxima_procedencia(0, 0, "
-        ":ID_LOTE_ABATE)) d_rebaixa ON d_rebaixa.id_lote_abate = l.id_lote_abate "
-        "WHERE C.ID_LOTE_ABATE = L.ID_LOTE_ABATE AND IT.ID_ITEM_RECEBIMENTO_GADO = C.ID_ITEM_RECEBIMENTO_GADO "
-        "AND IT.ID_ESPECIE_GADO = E.ID_ESPECIE_GADO AND L.ID_LOTE_ABATE = :ID_LOTE_ABATE");
-    row("lot: DECODE of sex",
-        samples::Q_LoteAbate,
-        "sum(CASE WHEN (E.SEXO) IS NOT DISTINCT FROM ('M') THEN C.QUANTIDADE ELSE 0 END) over (partition by "
-        "l.id_lote_abate) QTDE_MACHO");
-    row("schedule: innermost level",
-        samples::Q_LoteAbateAutomaticoEscala,
-        "FROM KORVA_PEC.RECEBIMENTO_GADO R CROSS JOIN KORVA_PEC.ITEM_RECEBIMENTO_GADO I CROSS JOIN "
-        "KORVA_PEC.LOTE_ABATE_CURRAL C CROSS JOIN KORVA_PEC.LOTE_ABATE L CROSS JOIN KORVA_PEC.ORDEM_COMPRA_GADO O "
-        "CROSS JOIN KORVA_PEC.ESPECIE_GADO E LEFT JOIN KORVA_PEC.DESTINO_ABATE DL ON L.ID_DESTINO_ABATE = "
-        "DL.ID_DESTINO_ABATE WHERE R.ID_RECEBIMENTO_GADO = I.ID_RECEBIMENTO_GADO");
-    row("schedule: middle level loses its WHERE",
-        samples::Q_LoteAbateAutomaticoEscala,
-        ")V LEFT JOIN KORVA_PEC.DESTINO_ABATE D ON D.ID_DESTINO_ABATE = V.ID_DESTINO_ABATE_REBAIXADO)V)V "
-        "WHERE V.ACHOU = 1");
-    row("schedule: sequence read per company",
-        samples::Q_LoteAbateAutomaticoEscala,
-        "R.CODIGO_EMPRESA = CASE WHEN (:EMPRESA_SEQUENCIA) IS NOT DISTINCT FROM (0) THEN R.CODIGO_EMPRESA ELSE "
-        ":EMPRESA_SEQUENCIA END");
-    row("lot sequence: alias for the outer sub-query",
-        samples::Q_SeqLote, "ORDER BY V.SEQUENCIA) sq1 WHERE ID_LOTE_ABATE = :ID_LOTE_ABATE");
-    row("day sequence",
-        samples::Q_SeqGlobal,
-        "SELECT COALESCE(MAX(RA.SEQUENCIA_ABATE),0) SEQUENCIAL_ABATE FROM KORVA_PEC.REGISTRO_ABATE RA WHERE "
-        "DATA_ABATE = :DATA AND CODIGO_EMPRESA = CASE WHEN (:CODIGO_EMPRESA) IS NOT DISTINCT FROM (0) THEN "
-        "CODIGO_EMPRESA ELSE :CODIGO_EMPRESA END");
-    row("generated sequences: NVL in a join condition",
-        samples::Q_SequenciaGerada, "and COALESCE(r.PROCEDENCIA_CALHA, la.id_destino_abate) = d.id_destino_abate");
-    row("lot search: three optional tables after the required ones",
-        samples::Q_PesquisaLote,
-        "FROM KORVA_PEC.LOTE_ABATE L CROSS JOIN KORVA_PEC.ORDEM_COMPRA_GADO O CROSS JOIN KORVA_PEC.PARAMETROS P "
-        "LEFT JOIN KORVA_VEN.ENTIDADE A ON O.ID_ENTIDADE_ACESSOR = A.ID_ENTIDADE "
-        "LEFT JOIN KORVA_PEC.PROPRIEDADE_RURAL PR ON O.ID_PROPRIEDADE_RURAL = PR.ID_PROPRIEDADE_RURAL "
-        "LEFT JOIN KORVA_PEC.DESTINO_ABATE DL ON L.ID_DESTINO_ABATE = DL.ID_DESTINO_ABATE "
-        "WHERE O.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO AND P.CODIGO_EMPRESA = O.CODIGO_EMPRESA "
-        "AND L.DATA = :DATA_ABATE AND O.CODIGO_EMPRESA = :EMPRESA) TMP "
-        "LEFT JOIN KORVA_PEC.DESTINO_ABATE D ON TMP.ID_DESTINO_ABATE_REBAIXADO = D.ID_DESTINO_ABATE "
-        "ORDER BY TMP.SEQUENCIA, TMP.NUMERO_LOTE");
-    row("lot search: nested DECODE inside NVL",
-        samples::Q_PesquisaLote,
-        "COALESCE(CASE WHEN (SUBSTR(korva_pec.pkg_lote_abate__nome_pecuarista_lote(L.ID_LOTE_ABATE),0,200)) "
-        "IS NOT DISTINCT FROM (NULL) THEN CASE WHEN (O.ID_ENTIDADE_PROPRIETARIO) IS NOT DISTINCT FROM (NULL) "
-        "THEN A.NOME ELSE NULL END ELSE");
-    row("14 digits: ROWNUM = 1 becomes LIMIT 1",
-        samples::Q_14Digitos, ") sq1 WHERE SISBOV = :SISBOV order by data_abate desc)t LIMIT 1");
-    row("SISBOV: alias for the sub-query", samples::Q_SISBOV, ") sq1 WHERE SISBOV = :SISBOV");
-    row("company", samples::EmpresaAtual, "select korva.pkg_korva__get_empresa() EMPRESA from dual");
-    row("company in the printer resolution", samples::ResolucaoZebra,
-        "where b.codigo_empresa = korva.pkg_korva__get_empresa() and b.estacao = :estacao");
-    row("sequence", samples::ProximoValorSequence,
-        "SELECT nextval('korva_pec.sq_registro_abate') SEQUENCIAL FROM DUAL");
-    row("server clock", samples::DataHoraServidor, "SELECT standin.sysdate() \"Data\" FROM DUAL");
-    row("scratch list emptied", samples::LimpaClausulaIn, "DELETE FROM KORVA.CLAUSULA_IN WHERE CHAVE = :Chave");
-    row("session company", samples::SetEmpresa, "CALL korva.pkg_korva__set_empresa(:empresa)");
-    row("language settings", samples::SetNlsParameters, "CALL KORVA.SET_NLS_PARAMETERS()");
-    row("EcoTrace log", samples::InsereLogEcotrace,
-        "CALL korva_mat.pkg_integracao_log__inserir_log_ecotrace(:id_integracao_recurso, :datahora,");
-    row("carcass weighing", samples::GravaCarcacaPesagem,
-        "INSERT INTO KORVA_PEC.CARCACA_PESAGEM_ECOTRACE(ID_CARCACA_PESAGEM,");
-    row("global search", samples::PesquisaGlobalBusca,
-        "SELECT * FROM (SELECT I.CODIGO_IDADE, I.DESCRICAO FROM KORVA_PEC.IDADE I) sq1 "
-        "WHERE UPPER(\"descricao\") LIKE 'DENTE%' ORDER BY \"codigo_idade\"");
-    row("report search", samples::PesquisaReportBusca,
-        ") T WHERE UPPER(\"descricao\") LIKE '%IDADE%' AND ATIVO = 1");
-    row("old label layout", samples::EtiquetaLayoutAntigo,
-        "RPAD(TRIM(TO_CHAR(\"sequencia_abate\", '0000', 'NLS_NUMERIC_CHARACTERS='',.''')), 6) AS X1");
+    row("(+): the optional table is joined left", samples::CarregaParametros, "\\(\\s*\\+\\s*\\)",
+        "(?i)\\bLEFT (OUTER )?JOIN KORVA_VEN\\.LAYOUT_EXP L ON\\b");
+    row("NVL", samples::CarregaParametros, "(?i)\\bNVL\\s*\\(",
+        "(?i)\\bCOALESCE\\s*\\(");
+    row("DECODE matches null as Oracle does", samples::Q_LoteAbate, "(?i)\\bDECODE\\s*\\(",
+        "(?i)\\bCASE WHEN\\b.*\\bIS NOT DISTINCT FROM\\b");
+    row("ROWNUM = 1", samples::Q_14Digitos, "(?i)\\bROWNUM\\b",
+        "(?i)\\bLIMIT 1$");
+    row("sub-query in FROM without alias", samples::Q_SISBOV, "",
+        "\\)\\s*sq[0-9]+\\b");
+    row("package function without parentheses", samples::EmpresaAtual, "(?i)\\bPKG_KORVA\\s*\\.",
+        "\\bkorva\\.pkg_korva__get_empresa\\(\\)");
+    row("block calling a package procedure", samples::SetEmpresa, "(?i)^BEGIN\\b|\\bEND\\s*;?$",
+        "^CALL korva\\.pkg_korva__set_empresa\\(");
+    row("block calling a procedure without parentheses", samples::SetNlsParameters, "(?i)^BEGIN\\b|\\bEND\\s*;?$",
+        "(?i)^CALL KORVA\\.SET_NLS_PARAMETERS\\(\\)$");
+    row("block with one DML", samples::GravaCarcacaPesagem, "(?i)^BEGIN\\b|\\bEND\\s*;?$",
+        "^INSERT INTO KORVA_PEC\\.CARCACA_PESAGEM_ECOTRACE\\b");
+    row("sequence NEXTVAL", samples::ProximoValorSequence, "(?i)\\.\\s*NEXTVAL\\b",
+        "\\bnextval\\('korva_pec\\.sq_registro_abate'\\)");
+    row("SYSDATE", samples::DataHoraServidor, "(?i)(?<!standin\\.)\\bSYSDATE\\b",
+        "\\bstandin\\.sysdate\\(\\)");
+    row("DELETE without FROM", samples::LimpaClausulaIn, "",
+        "(?i)^DELETE FROM KORVA\\.CLAUSULA_IN\\b");
+    row("quoted names in upper case", samples::PesquisaGlobalBusca, "\"DESCRICAO\"|\"CODIGO_IDADE\"",
+        "UPPER\\(\"descricao\"\\).*ORDER BY \"codigo_idade\"");
 }
 
 void TestOracleDialect::moduleStatementsKeepTheirShape()
 {
     QFETCH(QString, oracle);
-    QFETCH(QString, expectedPart);
+    QFETCH(QString, gone);
+    QFETCH(QString, rewritten);
     QString postgres;
     try {
-        postgres = QString::fromStdString(translate(oracle).sql);
+        postgres = normalized(QString::fromStdString(translate(oracle).sql));
     } catch (const TranslationError &e) {
         QFAIL(e.what());
     }
-    QVERIFY2(normalized(postgres).contains(normalized(expectedPart)), qPrintable(postgres));
+    const QRegularExpression goneRe(gone), rewrittenRe(rewritten);
+    QVERIFY2(goneRe.isValid() && rewrittenRe.isValid(), qPrintable(goneRe.errorString() + rewrittenRe.errorString()));
+    if (!gone.isEmpty()) QVERIFY2(!goneRe.match(postgres).hasMatch(), qPrintable("kept: " + postgres));
+    QVERIFY2(rewrittenRe.match(postgres).hasMatch(), qPrintable("not rewritten: " + postgres));
 }
 
 // Statements cut short or shuffled: each one translates or is refused with a
