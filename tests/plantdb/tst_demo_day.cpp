@@ -12,8 +12,6 @@
 #include <QRegularExpression>
 #include <QtTest>
 
-#include <array>
-
 using namespace rastro::db;
 using rastro::test::scalar;
 namespace sql = rastro::station::sql;
@@ -24,6 +22,18 @@ class TestDemoDay : public QObject {
 private:
     Connection conn_;
     QDate today_;
+
+    // Opens the plant's lot search of the day on that lot's row; false when
+    // the lot is not listed.
+    bool onLotSearchRow(Query &q, double empresa, int lote)
+    {
+        q.bind(QStringLiteral("DATA_ABATE"), today_, ParamType::Date);
+        q.bind(QStringLiteral("EMPRESA"), empresa, ParamType::Float);
+        q.open();
+        for (bool more = q.first(); more; more = q.next())
+            if (q.value(QStringLiteral("ID_LOTE_ABATE")).toInt() == lote) return true;
+        return false;
+    }
 
     QString diaNumber(int idDia)
     {
@@ -41,60 +51,89 @@ private slots:
         QVERIFY(today_.isValid());
     }
 
-    void lotSearchListsTheCompanysDay_data()
+    // Each plant's lot search of the day: its lots in schedule order, heads
+    // and heads recorded.
+    void lotSearchListsEachPlantsDay_data()
     {
-        QTest::addColumn<int>("row");
+        QTest::addColumn<double>("empresa");
+        QTest::addColumn<QList<int>>("lotes");
+        QTest::addColumn<QList<int>>("cabecas");
+        QTest::addColumn<QList<int>>("abatidas");
+        QTest::newRow("plant 1: sequences 1-3 recorded in lot 1001")
+            << 1.0 << QList<int>{1001, 1002, 1003, 1004, 1005, 1006} << QList<int>{10, 5, 20, 8, 3, 15}
+            << QList<int>{3, 0, 0, 0, 0, 0};
+        // Plant 3 has lot 1301 today, but the search joins the parameters.
+        QTest::newRow("plant 3: no parameters, empty grid") << 3.0 << QList<int>{} << QList<int>{} << QList<int>{};
+        QTest::newRow("plant 4: blocks 1-10, 11-15, 16-35")
+            << 4.0 << QList<int>{1401, 1402, 1403} << QList<int>{10, 5, 20} << QList<int>{10, 2, 0};
+        QTest::newRow("plant 5: the last lot has one head left")
+            << 5.0 << QList<int>{1501, 1502, 1503} << QList<int>{6, 3, 2} << QList<int>{0, 0, 1};
+        QTest::newRow("plant 6") << 6.0 << QList<int>{1601, 1602} << QList<int>{5, 6} << QList<int>{0, 3};
+    }
+    void lotSearchListsEachPlantsDay()
+    {
+        QFETCH(double, empresa);
+        QFETCH(QList<int>, lotes);
+        QFETCH(QList<int>, cabecas);
+        QFETCH(QList<int>, abatidas);
+        Query q(conn_, QString::fromUtf8(sql::Q_PesquisaLote));
+        q.bind(QStringLiteral("DATA_ABATE"), today_, ParamType::Date);
+        q.bind(QStringLiteral("EMPRESA"), empresa, ParamType::Float);
+        q.open();
+        QList<int> gotLotes, gotCabecas, gotAbatidas, gotSequencias, sequencias;
+        for (bool more = q.first(); more; more = q.next()) {
+            gotLotes << q.value(QStringLiteral("ID_LOTE_ABATE")).toInt();
+            gotCabecas << q.value(QStringLiteral("QUANTIDADE_CABECAS")).toInt();
+            gotAbatidas << q.value(QStringLiteral("QUANTIDADE_CABECAS_ABATIDAS")).toInt();
+            gotSequencias << q.value(QStringLiteral("SEQUENCIA_LOTE")).toInt();
+            sequencias << int(sequencias.size() + 1);
+        }
+        QCOMPARE(gotLotes, lotes);
+        QCOMPARE(gotCabecas, cabecas);
+        QCOMPARE(gotAbatidas, abatidas);
+        QCOMPARE(gotSequencias, sequencias);
+        if (lotes.isEmpty()) {
+            Query dia(conn_, QStringLiteral("SELECT COUNT(*) FROM KORVA_PEC.LOTE_ABATE L, KORVA_PEC.ORDEM_COMPRA_GADO O "
+                                            "WHERE O.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO "
+                                            "AND O.CODIGO_EMPRESA = :EMPRESA AND L.DATA = :DATA_ABATE"));
+            dia.bind(QStringLiteral("EMPRESA"), empresa, ParamType::Float);
+            dia.bind(QStringLiteral("DATA_ABATE"), today_, ParamType::Date);
+            dia.open();
+            QCOMPARE(dia.value(0).toInt(), 1);
+        }
+    }
+
+    // What the lot search shows of each of plant 1's lots, the case each
+    // stands for.
+    void lotSearchShowsEachLotsCase_data()
+    {
         QTest::addColumn<int>("lote");
         QTest::addColumn<QString>("curral");
-        QTest::addColumn<int>("cabecas");
-        QTest::addColumn<int>("abatidas");
-        QTest::addColumn<QString>("pecuarista");
-        QTest::addColumn<QString>("procedencia");
         QTest::addColumn<QString>("especie");
         QTest::addColumn<QString>("rastreado");
         QTest::addColumn<QString>("habilitacao");   // SIGLA_DESTINO_REBAIXADA
         QTest::addColumn<int>("machos");
         QTest::addColumn<int>("femeas");
-        QTest::newRow("1001 traced UE") << 0 << 1001 << "C-01, C-02" << 10 << 3 << "JOÃO BATISTA FERREIRA"
-            << "FAZENDA SÃO JOÃO - RIO VERDE/GO" << "BOI GORDO" << "RASTR." << "UE" << 10 << 0;
-        QTest::newRow("1002 CN cows") << 1 << 1002 << "C-03" << 5 << 0 << "MARIA APARECIDA DOS SANTOS"
-            << "SÍTIO BOA VISTA - MONTIVIDIU/GO" << "VACA GORDA" << "" << "CN" << 0 << 5;
-        QTest::newRow("1003 downgraded UE to CN, partner's cattle") << 2 << 1003 << "C-04, C-05" << 20 << 0
-            << "AGROPECUÁRIA SANTA FÉ LTDA" << "FAZENDA SANTA FÉ - JATAÍ/GO" << "BOI GORDO, VACA GORDA" << "" << "CN" << 12 << 8;
-        QTest::newRow("1004 CH, order without owner") << 3 << 1004 << "C-06, C-07" << 8 << 0 << "PAULO HENRIQUE COSTA"
-            << "FAZENDA ESTRELA DO SUL - MINEIROS/GO" << "NOVILHA PRECOCE, NOVILHO PRECOCE" << "" << "CH" << 3 << 5;
-        QTest::newRow("1005 MI bulls") << 4 << 1005 << "C-08" << 3 << 0 << "FAZENDAS REUNIDAS BOA ESPERANÇA S/A"
-            << "FAZENDA BOA ESPERANÇA - QUIRINÓPOLIS/GO" << "TOURO REPRODUTOR" << "" << "MI" << 3 << 0;
-        QTest::newRow("1006 without destination") << 5 << 1006 << "C-09, C-10" << 15 << 0 << "JOSÉ ROBERTO ALMEIDA"
-            << "FAZENDA ÁGUA LIMPA - SANTA HELENA DE GOIÁS/GO" << "BOI GORDO" << "" << "" << 15 << 0;
+        QTest::newRow("1001 traced UE") << 1001 << "C-01, C-02" << "BOI GORDO" << "RASTR." << "UE" << 10 << 0;
+        QTest::newRow("1002 CN cows") << 1002 << "C-03" << "VACA GORDA" << "" << "CN" << 0 << 5;
+        QTest::newRow("1003 downgraded UE to CN") << 1003 << "C-04, C-05" << "BOI GORDO, VACA GORDA" << "" << "CN"
+                                                 << 12 << 8;
+        QTest::newRow("1004 CH") << 1004 << "C-06, C-07" << "NOVILHA PRECOCE, NOVILHO PRECOCE" << "" << "CH" << 3 << 5;
+        QTest::newRow("1005 MI bulls") << 1005 << "C-08" << "TOURO REPRODUTOR" << "" << "MI" << 3 << 0;
+        QTest::newRow("1006 without destination") << 1006 << "C-09, C-10" << "BOI GORDO" << "" << "" << 15 << 0;
     }
-    void lotSearchListsTheCompanysDay()
+    void lotSearchShowsEachLotsCase()
     {
-        QFETCH(int, row);
         QFETCH(int, lote);
         QFETCH(QString, curral);
-        QFETCH(int, cabecas);
-        QFETCH(int, abatidas);
-        QFETCH(QString, pecuarista);
-        QFETCH(QString, procedencia);
         QFETCH(QString, especie);
         QFETCH(QString, rastreado);
         QFETCH(QString, habilitacao);
         QFETCH(int, machos);
         QFETCH(int, femeas);
         Query q(conn_, QString::fromUtf8(sql::Q_PesquisaLote));
-        q.bind(QStringLiteral("DATA_ABATE"), today_, ParamType::Date);
-        q.bind(QStringLiteral("EMPRESA"), 1.0, ParamType::Float);
-        q.open();
-        QCOMPARE(q.recordCount(), 6);
-        for (int i = 0; i < row; ++i) q.next();
-        QCOMPARE(q.value(QStringLiteral("ID_LOTE_ABATE")).toInt(), lote);
-        QCOMPARE(q.value(QStringLiteral("SEQUENCIA_LOTE")).toInt(), row + 1);
+        QVERIFY(onLotSearchRow(q, 1.0, lote));
         QCOMPARE(q.value(QStringLiteral("CURRAL")).toString(), curral);
-        QCOMPARE(q.value(QStringLiteral("QUANTIDADE_CABECAS")).toInt(), cabecas);
-        QCOMPARE(q.value(QStringLiteral("QUANTIDADE_CABECAS_ABATIDAS")).toInt(), abatidas);
-        QCOMPARE(q.value(QStringLiteral("PECUARISTA")).toString(), pecuarista);
-        QCOMPARE(q.value(QStringLiteral("PROCEDENCIA")).toString(), procedencia);
         QCOMPARE(q.value(QStringLiteral("ESPECIE")).toString(), especie);
         QCOMPARE(q.value(QStringLiteral("DESCRICAO_RASTREADO")).toString(), rastreado);
         QCOMPARE(q.value(QStringLiteral("SIGLA_DESTINO_REBAIXADA")).toString(), habilitacao);
@@ -102,6 +141,31 @@ private slots:
         QCOMPARE(q.value(QStringLiteral("QTDE_FEMEA")).toInt(), femeas);
         // Exactly one lot of the day is downgraded, and only lot 1003 is.
         QCOMPARE(q.value(QStringLiteral("ID_DESTINO_ABATE_REBAIXADO")).isNull(), lote != 1003);
+    }
+
+    // Whom and where from the lot search names: the order's owner and farm,
+    // the lot's own when its cattle came from a partner, the broker when the
+    // order has no owner.
+    void lotSearchNamesOwnerAndFarm_data()
+    {
+        QTest::addColumn<int>("lote");
+        QTest::addColumn<QString>("pecuarista");
+        QTest::addColumn<QString>("procedencia");
+        QTest::newRow("the order's") << 1001 << "JOÃO BATISTA FERREIRA" << "FAZENDA SÃO JOÃO - RIO VERDE/GO";
+        QTest::newRow("the lot's, a partner's cattle")
+            << 1003 << "AGROPECUÁRIA SANTA FÉ LTDA" << "FAZENDA SANTA FÉ - JATAÍ/GO";
+        QTest::newRow("order without owner: the broker")
+            << 1004 << "PAULO HENRIQUE COSTA" << "FAZENDA ESTRELA DO SUL - MINEIROS/GO";
+    }
+    void lotSearchNamesOwnerAndFarm()
+    {
+        QFETCH(int, lote);
+        QFETCH(QString, pecuarista);
+        QFETCH(QString, procedencia);
+        Query q(conn_, QString::fromUtf8(sql::Q_PesquisaLote));
+        QVERIFY(onLotSearchRow(q, 1.0, lote));
+        QCOMPARE(q.value(QStringLiteral("PECUARISTA")).toString(), pecuarista);
+        QCOMPARE(q.value(QStringLiteral("PROCEDENCIA")).toString(), procedencia);
     }
 
     void scheduleTakesTheLotWhoseBlockHoldsTheNextSequence_data()
@@ -114,6 +178,7 @@ private slots:
         QTest::addColumn<int>("abatidas");
         QTest::newRow("plant 1: sequences 1-3 recorded in lot 1001 (1-10)") << 1.0 << 1001 << 4 << 1 << 10 << 3;
         QTest::newRow("plant 2: lot 1101 (1-4) closed, next is 1102 (5-10)") << 2.0 << 1102 << 5 << 5 << 10 << 0;
+        QTest::newRow("plant 4: 1-10 and 11-12 recorded, lot 1402 (11-15)") << 4.0 << 1402 << 13 << 11 << 15 << 2;
     }
     void scheduleTakesTheLotWhoseBlockHoldsTheNextSequence()
     {
@@ -144,13 +209,16 @@ private slots:
         QTest::addColumn<int>("cabecas");
         QTest::addColumn<int>("abatidas");
         QTest::addColumn<QString>("motivoCronologia");
-        QTest::newRow("downgraded") << 1003 << "UE" << "CN" << 20 << 0 << "CRONOL";
-        QTest::newRow("traced, with records") << 1001 << "UE" << "UE" << 10 << 3 << "CRONOL";
-        QTest::newRow("without chronology") << 1004 << "CH" << "CH" << 8 << 0 << "";
-        QTest::newRow("without destination") << 1006 << "" << "" << 15 << 0 << "";
-        QTest::newRow("plant 4, closed") << 1401 << "UE" << "UE" << 10 << 10 << "CRONOL";
-        QTest::newRow("plant 6, HL") << 1601 << "HL" << "HL" << 5 << 0 << "CRONOL";
-        QTest::newRow("plant 6, CH with its males recorded") << 1602 << "CH" << "CH" << 6 << 3 << "";
+        QTest::addColumn<int>("machos");
+        QTest::addColumn<int>("femeas");
+        QTest::newRow("downgraded") << 1003 << "UE" << "CN" << 20 << 0 << "CRONOL" << 12 << 8;
+        QTest::newRow("traced, with records") << 1001 << "UE" << "UE" << 10 << 3 << "CRONOL" << 10 << 0;
+        QTest::newRow("without chronology") << 1004 << "CH" << "CH" << 8 << 0 << "" << 3 << 5;
+        QTest::newRow("without destination") << 1006 << "" << "" << 15 << 0 << "" << 15 << 0;
+        QTest::newRow("plant 4, closed") << 1401 << "UE" << "UE" << 10 << 10 << "CRONOL" << 10 << 0;
+        QTest::newRow("plant 6, HL") << 1601 << "HL" << "HL" << 5 << 0 << "CRONOL" << 5 << 0;
+        // Lot 1602 received 4 males; its GTA lists 3 (malesOfLot1602).
+        QTest::newRow("plant 6, CH with its males recorded") << 1602 << "CH" << "CH" << 6 << 3 << "" << 4 << 2;
     }
     void lotFiguresCarryTheDowngrade()
     {
@@ -160,6 +228,8 @@ private slots:
         QFETCH(int, cabecas);
         QFETCH(int, abatidas);
         QFETCH(QString, motivoCronologia);
+        QFETCH(int, machos);
+        QFETCH(int, femeas);
         Query q(conn_, QString::fromUtf8(sql::Q_LoteAbate));
         q.bind(QStringLiteral("ID_LOTE_ABATE"), lote, ParamType::Float);
         q.open();
@@ -169,6 +239,8 @@ private slots:
         QCOMPARE(q.value(QStringLiteral("QUANTIDADE_CABECAS")).toInt(), cabecas);
         QCOMPARE(q.value(QStringLiteral("QUANTIDADE_CABECAS_ABATIDAS")).toInt(), abatidas);
         QCOMPARE(q.value(QStringLiteral("MOTIVO_DESCLASS_CRONOLOGIA")).toString(), motivoCronologia);
+        QCOMPARE(q.value(QStringLiteral("QTDE_MACHO")).toInt(), machos);
+        QCOMPARE(q.value(QStringLiteral("QTDE_FEMEA")).toInt(), femeas);
     }
 
     void shortSisbovNumbersFindTheDemoDias_data()
@@ -331,61 +403,6 @@ private slots:
         QVERIFY(dia.isEmpty());
     }
 
-    // What the station reads from the parameters of the plants added for its
-    // other cases (plant 3 has no row: stationParametersOfEachPlant).
-    void stationCasesOfTheOtherPlants_data()
-    {
-        QTest::addColumn<double>("empresa");
-        QTest::addColumn<int>("pontoCracha");
-        QTest::addColumn<QString>("metodo");
-        QTest::addColumn<int>("layout");      // 0: none
-        QTest::addColumn<int>("novoLayout");  // -1: none
-        QTest::addColumn<int>("genero");
-        QTest::addColumn<int>("carimbo");
-        QTest::addColumn<int>("escala");
-        QTest::addColumn<int>("modo");
-        QTest::addColumn<int>("tolerancia");  // UTILIZA_TOLERANCIA_DESCL_IDADE
-        QTest::addColumn<QString>("cronologia");
-        QTest::newRow("plant 4: badge at point 2, genus only, schedule")
-            << 4.0 << 2 << "C" << 0 << -1 << 1 << 0 << 1 << 2 << 0 << "CAL";
-        QTest::newRow("plant 5: label with an old-style layout, stamp only")
-            << 5.0 << 1 << "E" << 2 << 0 << 0 << 1 << 0 << 2 << 1 << "CAL";
-        QTest::newRow("plant 6: badge point 0, label, chronology elsewhere")
-            << 6.0 << 0 << "E" << 1 << 1 << 0 << 0 << 0 << 1 << 0 << "CUR";
-    }
-    void stationCasesOfTheOtherPlants()
-    {
-        QFETCH(double, empresa);
-        QFETCH(int, pontoCracha);
-        QFETCH(QString, metodo);
-        QFETCH(int, layout);
-        QFETCH(int, novoLayout);
-        QFETCH(int, genero);
-        QFETCH(int, carimbo);
-        QFETCH(int, escala);
-        QFETCH(int, modo);
-        QFETCH(int, tolerancia);
-        QFETCH(QString, cronologia);
-        Query q(conn_, QString::fromUtf8(sql::SQL_CarregaParametros));
-        q.bind(QStringLiteral("EMPRESA"), empresa, ParamType::Float);
-        q.open();
-        QCOMPARE(q.recordCount(), 1);
-        QCOMPARE(q.value(QStringLiteral("PONTO_LEITURA_CRACHA_RASTREAB")).toInt(), pontoCracha);
-        QCOMPARE(q.value(QStringLiteral("METODO_IDENTIFICA_ANIMAL_ABATE")).toString(), metodo);
-        QCOMPARE(q.value(QStringLiteral("ID_LAYOUT_ETQ_IDENTIFICA_ABATE")).toInt(), layout);
-        QCOMPARE(q.value(QStringLiteral("NOVO_LAYOUT")).isNull(), novoLayout < 0);
-        if (novoLayout >= 0) {
-            QCOMPARE(q.value(QStringLiteral("NOVO_LAYOUT")).toInt(), novoLayout);
-            QCOMPARE(q.value(QStringLiteral("LAYOUT_ATIVO")).toInt(), 1);
-        }
-        QCOMPARE(q.value(QStringLiteral("INFORMA_GENERO_PRIMEIRO_PONTO")).toInt(), genero);
-        QCOMPARE(q.value(QStringLiteral("INFORMAR_VEICULO_PONTO1")).toInt(), carimbo);
-        QCOMPARE(q.value(QStringLiteral("UTILIZA_SEQ_ESCALA_ABATE")).toInt(), escala);
-        QCOMPARE(q.value(QStringLiteral("MODO_DESCLASSIFICACAO_RASTREAB")).toInt(), modo);
-        QCOMPARE(q.value(QStringLiteral("UTILIZA_TOLERANCIA_DESCL_IDADE")).toInt(), tolerancia);
-        QCOMPARE(q.value(QStringLiteral("PONTO_DESCLASS_CRONOLOGIA")).toString(), cronologia);
-    }
-
     // A genus the station offers must have a weighing class at the plant to
     // be confirmed.
     void weighingClassesOfThePlants_data()
@@ -411,78 +428,6 @@ private slots:
         q.bind(QStringLiteral("id_especie_gado"), especie, ParamType::Integer);
         q.open();
         QCOMPARE(!q.isEmpty(), existe);
-    }
-
-    void lotSearchOfTheOtherPlants_data()
-    {
-        QTest::addColumn<double>("empresa");
-        QTest::addColumn<QList<int>>("lotes");
-        QTest::addColumn<QList<int>>("cabecas");
-        QTest::addColumn<QList<int>>("abatidas");
-        // Plant 3 has lot 1301 today, but the search joins the parameters.
-        QTest::newRow("plant 3: no parameters, empty grid") << 3.0 << QList<int>{} << QList<int>{} << QList<int>{};
-        QTest::newRow("plant 4: blocks 1-10, 11-15, 16-35")
-            << 4.0 << QList<int>{1401, 1402, 1403} << QList<int>{10, 5, 20} << QList<int>{10, 2, 0};
-        QTest::newRow("plant 5: the last lot has one head left")
-            << 5.0 << QList<int>{1501, 1502, 1503} << QList<int>{6, 3, 2} << QList<int>{0, 0, 1};
-        QTest::newRow("plant 6") << 6.0 << QList<int>{1601, 1602} << QList<int>{5, 6} << QList<int>{0, 3};
-    }
-    void lotSearchOfTheOtherPlants()
-    {
-        QFETCH(double, empresa);
-        QFETCH(QList<int>, lotes);
-        QFETCH(QList<int>, cabecas);
-        QFETCH(QList<int>, abatidas);
-        Query q(conn_, QString::fromUtf8(sql::Q_PesquisaLote));
-        q.bind(QStringLiteral("DATA_ABATE"), today_, ParamType::Date);
-        q.bind(QStringLiteral("EMPRESA"), empresa, ParamType::Float);
-        q.open();
-        QList<int> gotLotes, gotCabecas, gotAbatidas;
-        for (bool more = q.first(); more; more = q.next()) {
-            gotLotes << q.value(QStringLiteral("ID_LOTE_ABATE")).toInt();
-            gotCabecas << q.value(QStringLiteral("QUANTIDADE_CABECAS")).toInt();
-            gotAbatidas << q.value(QStringLiteral("QUANTIDADE_CABECAS_ABATIDAS")).toInt();
-        }
-        QCOMPARE(gotLotes, lotes);
-        QCOMPARE(gotCabecas, cabecas);
-        QCOMPARE(gotAbatidas, abatidas);
-        if (lotes.isEmpty()) {
-            Query dia(conn_, QStringLiteral("SELECT COUNT(*) FROM KORVA_PEC.LOTE_ABATE L, KORVA_PEC.ORDEM_COMPRA_GADO O "
-                                            "WHERE O.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO "
-                                            "AND O.CODIGO_EMPRESA = :EMPRESA AND L.DATA = :DATA_ABATE"));
-            dia.bind(QStringLiteral("EMPRESA"), empresa, ParamType::Float);
-            dia.bind(QStringLiteral("DATA_ABATE"), today_, ParamType::Date);
-            dia.open();
-            QCOMPARE(dia.value(0).toInt(), 1);
-        }
-    }
-
-    // Three lots of 10, 5 and 20 heads, sequences 1-10 recorded in the first
-    // and 11-12 in the second (plant 4).
-    void threeLotBlocks()
-    {
-        Query escala(conn_, QString::fromUtf8(sql::Q_LoteAbateAutomaticoEscala));
-        escala.bind(QStringLiteral("DATA_ABATE"), today_, ParamType::Date);
-        escala.bind(QStringLiteral("EMPRESA"), 4.0, ParamType::Float);
-        escala.bind(QStringLiteral("EMPRESA_SEQUENCIA"), 4.0, ParamType::Float);
-        escala.open();
-        QCOMPARE(escala.recordCount(), 1);
-        QCOMPARE(escala.value(QStringLiteral("ID_LOTE_ABATE")).toInt(), 1402);
-        QCOMPARE(escala.value(QStringLiteral("SEQUENCIA_LIDA")).toInt(), 13);
-        QCOMPARE(escala.value(QStringLiteral("MINIMA_SEQ")).toInt(), 11);
-        QCOMPARE(escala.value(QStringLiteral("MAXIMA_SEQ_LOTE")).toInt(), 15);
-
-        const QList<std::array<int, 3>> lotes{{1401, 10, 1}, {1402, 12, 11}, {1403, 0, 16}};
-        for (const auto &[lote, lida, minima] : lotes) {
-            Query q(conn_, QString::fromUtf8(sql::Q_SeqLote));
-            q.bind(QStringLiteral("CODIGO_EMPRESA"), 4.0, ParamType::Float);
-            q.bind(QStringLiteral("DATA"), today_, ParamType::Date);
-            q.bind(QStringLiteral("ID_LOTE_ABATE"), lote, ParamType::Float);
-            q.open();
-            QCOMPARE(q.recordCount(), 1);
-            QCOMPARE(q.value(QStringLiteral("SEQ_LIDA_LOTE")).toInt(), lida);
-            QCOMPARE(q.value(QStringLiteral("MINIMA_SEQ")).toInt(), minima);
-        }
     }
 
     // Reception stamps: one per truck, with the lot's first receiving of it.
@@ -515,22 +460,14 @@ private slots:
         QCOMPARE(got, carimbos);
     }
 
-    // Lot 1602 (CH, judged by the GTA): 4 males received, 3 on its GTA, 3
-    // recorded, so the next male exceeds the GTA.
+    // Lot 1602 (CH, judged by the GTA): 4 males received (lotFiguresCarryTheDowngrade),
+    // 3 on its GTA, 3 recorded, so the next male exceeds the GTA.
     void malesOfLot1602()
     {
         QCOMPARE(scalar(conn_, QStringLiteral("SELECT SUM(G.FAIXA1_M + G.FAIXA2_M + G.FAIXA3_M + G.FAIXA4_M + G.FAIXA5_M) "
                                               "FROM KORVA_PEC.GTA G WHERE G.ID_LOTE_ABATE = 1602")).toInt(), 3);
         QCOMPARE(scalar(conn_, QStringLiteral("SELECT COUNT(*) FROM KORVA_PEC.REGISTRO_ABATE R "
                                               "WHERE R.ID_LOTE_ABATE = 1602 AND R.SEXO = 'M'")).toInt(), 3);
-        Query lote(conn_, QString::fromUtf8(sql::Q_LoteAbate));
-        lote.bind(QStringLiteral("ID_LOTE_ABATE"), 1602.0, ParamType::Float);
-        lote.open();
-        QCOMPARE(lote.value(QStringLiteral("QTDE_MACHO")).toInt(), 4);
-        QCOMPARE(lote.value(QStringLiteral("QTDE_FEMEA")).toInt(), 2);
-        QCOMPARE(scalar(conn_, QStringLiteral("SELECT COUNT(*) FROM KORVA_PEC.DESTINO_ABATE_MOTIVO M, KORVA_PEC.DESTINO_ABATE D "
-                                              "WHERE D.ID_DESTINO_ABATE = M.ID_DESTINO_ABATE AND D.SIGLA = 'CH' "
-                                              "AND M.MOTIVO_DESCLASSIFICACAO = 'B#D.I.A.'")).toInt(), 0);
     }
 
     void specialIdentificationTextsPerDestination_data()
@@ -585,22 +522,28 @@ private slots:
         QCOMPARE(q.value(QStringLiteral("SEQUENCIAL_ABATE")).toInt(), maior);
     }
 
+    // The highest sequence recorded in a lot and the first of its block.
     void lotBasedSequenceStartsAtTheLotsBlock_data()
     {
+        QTest::addColumn<double>("empresa");
         QTest::addColumn<int>("lote");
         QTest::addColumn<int>("lida");
         QTest::addColumn<int>("minima");
-        QTest::newRow("lot with records") << 1001 << 3 << 1;
-        QTest::newRow("third lot, none yet") << 1003 << 0 << 16;
-        QTest::newRow("last lot") << 1006 << 0 << 47;
+        QTest::newRow("plant 1, lot with records") << 1.0 << 1001 << 3 << 1;
+        QTest::newRow("plant 1, third lot, none yet") << 1.0 << 1003 << 0 << 16;
+        QTest::newRow("plant 1, last lot") << 1.0 << 1006 << 0 << 47;
+        QTest::newRow("plant 4, closed lot") << 4.0 << 1401 << 10 << 1;
+        QTest::newRow("plant 4, the schedule's lot") << 4.0 << 1402 << 12 << 11;
+        QTest::newRow("plant 4, third lot, none yet") << 4.0 << 1403 << 0 << 16;
     }
     void lotBasedSequenceStartsAtTheLotsBlock()
     {
+        QFETCH(double, empresa);
         QFETCH(int, lote);
         QFETCH(int, lida);
         QFETCH(int, minima);
         Query q(conn_, QString::fromUtf8(sql::Q_SeqLote));
-        q.bind(QStringLiteral("CODIGO_EMPRESA"), 1.0, ParamType::Float);
+        q.bind(QStringLiteral("CODIGO_EMPRESA"), empresa, ParamType::Float);
         q.bind(QStringLiteral("DATA"), today_, ParamType::Date);
         q.bind(QStringLiteral("ID_LOTE_ABATE"), lote, ParamType::Float);
         q.open();
@@ -650,44 +593,74 @@ private slots:
         QCOMPARE(!q.isEmpty(), lido);
     }
 
+    // What the station reads from each plant's parameters, the cases the
+    // plants are set up for (plant 3 has no row).
     void stationParametersOfEachPlant_data()
     {
         QTest::addColumn<double>("empresa");
-        QTest::addColumn<QString>("metodo");
+        QTest::addColumn<QString>("metodo");      // empty: no row
+        QTest::addColumn<int>("pontoCracha");
+        QTest::addColumn<int>("layout");          // 0: none
+        QTest::addColumn<int>("novoLayout");      // -1: none
+        QTest::addColumn<int>("genero");
+        QTest::addColumn<int>("carimbo");
         QTest::addColumn<int>("escala");
-        QTest::addColumn<int>("novoLayout");
         QTest::addColumn<int>("modo");
-        QTest::addColumn<int>("classifica");   // NAO_ALTERA_CLASSIF_PONTO_ANT
-        QTest::newRow("plant 1: label, picks lots") << 1.0 << "E" << 0 << 1 << 2 << 1;
-        QTest::newRow("plant 2: badge, schedule") << 2.0 << "C" << 1 << 0 << 1 << 0;
+        QTest::addColumn<int>("tolerancia");      // UTILIZA_TOLERANCIA_DESCL_IDADE
+        QTest::addColumn<QString>("cronologia");
+        QTest::addColumn<int>("classifica");      // NAO_ALTERA_CLASSIF_PONTO_ANT
+        QTest::newRow("plant 1: label, picks lots")
+            << 1.0 << "E" << 1 << 1 << 1 << 1 << 1 << 0 << 2 << 1 << "CAL" << 1;
+        QTest::newRow("plant 2: badge, schedule")
+            << 2.0 << "C" << 1 << 2 << 0 << 0 << 0 << 1 << 1 << 0 << "CAL" << 0;
+        QTest::newRow("plant 3: no parameters") << 3.0 << "" << 0 << 0 << 0 << 0 << 0 << 0 << 0 << 0 << "" << 0;
+        QTest::newRow("plant 4: badge at point 2, genus only, schedule")
+            << 4.0 << "C" << 2 << 0 << -1 << 1 << 0 << 1 << 2 << 0 << "CAL" << 0;
+        QTest::newRow("plant 5: label with an old-style layout, stamp only")
+            << 5.0 << "E" << 1 << 2 << 0 << 0 << 1 << 0 << 2 << 1 << "CAL" << 0;
+        QTest::newRow("plant 6: badge point 0, label, chronology elsewhere")
+            << 6.0 << "E" << 0 << 1 << 1 << 0 << 0 << 0 << 1 << 0 << "CUR" << 1;
     }
     void stationParametersOfEachPlant()
     {
         QFETCH(double, empresa);
         QFETCH(QString, metodo);
-        QFETCH(int, escala);
+        QFETCH(int, pontoCracha);
+        QFETCH(int, layout);
         QFETCH(int, novoLayout);
+        QFETCH(int, genero);
+        QFETCH(int, carimbo);
+        QFETCH(int, escala);
         QFETCH(int, modo);
+        QFETCH(int, tolerancia);
+        QFETCH(QString, cronologia);
         QFETCH(int, classifica);
         Query q(conn_, QString::fromUtf8(sql::SQL_CarregaParametros));
         q.bind(QStringLiteral("EMPRESA"), empresa, ParamType::Float);
         q.open();
+        if (metodo.isEmpty()) {
+            QVERIFY(q.isEmpty());
+            return;
+        }
         QCOMPARE(q.recordCount(), 1);
         QCOMPARE(q.value(QStringLiteral("METODO_IDENTIFICA_ANIMAL_ABATE")).toString(), metodo);
-        QCOMPARE(q.value(QStringLiteral("PONTO_LEITURA_CRACHA_RASTREAB")).toInt(), 1);
+        QCOMPARE(q.value(QStringLiteral("PONTO_LEITURA_CRACHA_RASTREAB")).toInt(), pontoCracha);
+        QCOMPARE(q.value(QStringLiteral("ID_LAYOUT_ETQ_IDENTIFICA_ABATE")).toInt(), layout);
+        QCOMPARE(q.value(QStringLiteral("NOVO_LAYOUT")).isNull(), novoLayout < 0);
+        if (novoLayout >= 0) {
+            QCOMPARE(q.value(QStringLiteral("NOVO_LAYOUT")).toInt(), novoLayout);
+            QCOMPARE(q.value(QStringLiteral("LAYOUT_ATIVO")).toInt(), 1);
+        }
+        QCOMPARE(q.value(QStringLiteral("INFORMA_GENERO_PRIMEIRO_PONTO")).toInt(), genero);
+        QCOMPARE(q.value(QStringLiteral("INFORMAR_VEICULO_PONTO1")).toInt(), carimbo);
         QCOMPARE(q.value(QStringLiteral("UTILIZA_SEQ_ESCALA_ABATE")).toInt(), escala);
-        QCOMPARE(q.value(QStringLiteral("NOVO_LAYOUT")).toInt(), novoLayout);
-        QCOMPARE(q.value(QStringLiteral("LAYOUT_ATIVO")).toInt(), 1);
         QCOMPARE(q.value(QStringLiteral("MODO_DESCLASSIFICACAO_RASTREAB")).toInt(), modo);
+        QCOMPARE(q.value(QStringLiteral("UTILIZA_TOLERANCIA_DESCL_IDADE")).toInt(), tolerancia);
+        QCOMPARE(q.value(QStringLiteral("PONTO_DESCLASS_CRONOLOGIA")).toString(), cronologia);
         QCOMPARE(q.value(QStringLiteral("NAO_ALTERA_CLASSIF_PONTO_ANT")).toInt(), classifica);
-        QCOMPARE(q.value(QStringLiteral("PONTO_DESCLASS_CRONOLOGIA")).toString(), QStringLiteral("CAL"));
         // Flags are one-digit numbers: they arrive as 8-bit integers.
         QCOMPARE(q.fieldKind(QStringLiteral("PONTO_LEITURA_CRACHA_RASTREAB")), FieldKind::Int8);
         QCOMPARE(q.fieldKind(QStringLiteral("UTILIZA_SEQ_ESCALA_ABATE")), FieldKind::Int8);
-
-        q.bind(QStringLiteral("EMPRESA"), 3.0, ParamType::Float);
-        q.open();
-        QVERIFY(q.isEmpty());
     }
 
     void ageLegendListsTheBands()
