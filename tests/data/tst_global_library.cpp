@@ -207,13 +207,23 @@ private slots:
     void saveLogFailures()
     {
         QTemporaryDir logDir;
-        // A folder that cannot be created (a file stands in its way): nothing happens.
+        // A folder that cannot be created (a file stands in its way): the
+        // caller goes on, and the line is written nowhere, the file in the
+        // way included.
         QFile blocker(logDir.filePath(QStringLiteral("LogPDV")));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
+        QCOMPARE(blocker.write("not a folder"), qint64(12));
         blocker.close();
-        saveLogAt(logDir.filePath(QStringLiteral("LogPDV/")), QDateTime::currentDateTime(), QStringLiteral("x"),
-                  QString());
-        QVERIFY(QFileInfo(blocker.fileName()).isFile());
+        try {
+            saveLogAt(logDir.filePath(QStringLiteral("LogPDV/")), QDateTime(QDate(2024, 1, 24), QTime(1, 0)),
+                      QStringLiteral("linha perdida"), QString());
+        } catch (const std::exception &e) {
+            QFAIL(qPrintable(QStringLiteral("a log folder that cannot be made must not fail the caller: ")
+                             + QString::fromLocal8Bit(e.what())));
+        }
+        QCOMPARE(readFile(blocker.fileName()), QStringLiteral("not a folder"));
+        QCOMPARE(QDir(logDir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList({QStringLiteral("LogPDV")}));
         // A file that cannot be written: an input/output error.
         const QString folder = logDir.filePath(QStringLiteral("ok/"));
         QVERIFY(QDir().mkpath(folder + QStringLiteral("Y_240124.txt")));
