@@ -1,6 +1,6 @@
-// Request bodies from datasets, the string helpers and the client's rules
-// that need no service: on the stand-in, with fixture tables of every kind
-// of column.
+// Request bodies from datasets, the string helpers, the resource look-up and
+// the client's rules that need no service: on the stand-in (the plant's
+// schemas, no rows), with fixture tables of every kind of column.
 
 #include "ecotrace/FMXUtils.h"
 #include "ecotrace/UFMXAutenticacao.h"
@@ -538,13 +538,57 @@ private slots:
         QCOMPARE(FormataDataAbate(QStringLiteral("2024/03/15")), QStringLiteral("15/03/2024"));
     }
 
-    void resourceStatement()
+    // What the resource look-up finds on the server: the API by its name in
+    // any letter case when no id is given, by the id alone otherwise; the
+    // name is taken as a literal, whatever quotes or "%2" it holds. The
+    // catalogued EcoTrace statement finds what the built one does.
+    void resourceLookUp_data()
     {
-        QCOMPARE(BuscaRecursoSql(QStringLiteral("ECOTRACE"), 0), QString::fromUtf8(sql::SQL_BuscaRecurso_ECOTRACE));
-        const QString other = BuscaRecursoSql(QStringLiteral("O'Brien %2"), 7);
-        QVERIFY(other.contains(QStringLiteral("Upper(A.NOME) = Upper('O''Brien %2')")));
-        QVERIFY(other.contains(QStringLiteral("AND 0 = 7")));
-        QVERIFY(other.contains(QStringLiteral("WHERE A.ID_INTEGRACAO_API = 7")));
+        QTest::addColumn<bool>("catalogada");   // the catalog's statement instead of a built one
+        QTest::addColumn<QString>("api");
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("recurso");
+        QTest::addColumn<QStringList>("linhas");   // resource id|API id|resource|address
+        const QStringList ecotrace{S("11|1|EscalaAbate|/e/1")};
+        QTest::newRow("by name") << false << S("ECOTRACE") << 0 << S("EscalaAbate") << ecotrace;
+        QTest::newRow("the catalog's statement") << true << QString() << 0 << S("EscalaAbate") << ecotrace;
+        QTest::newRow("name in another case") << false << S("ecoTrace") << 0 << S("EscalaAbate") << ecotrace;
+        QTest::newRow("name with a quote and %2") << false << S("O'Brien %2") << 0 << S("EscalaAbate")
+                                                  << QStringList{S("71|7|EscalaAbate|/e/7")};
+        QTest::newRow("a quote cannot widen the search") << false << S("x') OR ('a' = 'a") << 0 << S("EscalaAbate")
+                                                         << QStringList{};
+        QTest::newRow("the id, whatever the name") << false << S("ECOTRACE") << 8 << S("EscalaAbate")
+                                                   << QStringList{S("81|8|EscalaAbate|/e/8")};
+        QTest::newRow("an unknown id") << false << S("ECOTRACE") << 99 << S("EscalaAbate") << QStringList{};
+        QTest::newRow("a resource of another API") << false << S("ECOTRACE") << 0 << S("CancelaPeso")
+                                                   << QStringList{};
+        QTest::newRow("no API of that name") << false << S("ECO") << 0 << S("EscalaAbate") << QStringList{};
+    }
+    void resourceLookUp()
+    {
+        QFETCH(bool, catalogada);
+        QFETCH(QString, api);
+        QFETCH(int, id);
+        QFETCH(QString, recurso);
+        QFETCH(QStringList, linhas);
+        test::execNative(conn_, QStringLiteral(
+            "DELETE FROM korva_mat.integracao_recurso; DELETE FROM korva_mat.integracao_api;"
+            "INSERT INTO korva_mat.integracao_api (id_integracao_api, nome) VALUES"
+            " (1, 'ECOTRACE'), (7, 'O''Brien %2'), (8, 'OUTRA');"
+            "INSERT INTO korva_mat.integracao_recurso (id_integracao_recurso, id_integracao_api, nome_recurso,"
+            " stored_procedure) VALUES (11, 1, 'EscalaAbate', '/e/1'), (71, 7, 'EscalaAbate', '/e/7'),"
+            " (81, 8, 'EscalaAbate', '/e/8'), (82, 8, 'CancelaPeso', '/c/8')"));
+        db::Query q(conn_, catalogada ? QString::fromUtf8(sql::SQL_BuscaRecurso_ECOTRACE) : BuscaRecursoSql(api, id));
+        q.bind(QStringLiteral("NOME_RECURSO"), recurso, db::ParamType::String);
+        q.open();
+        QStringList got;
+        for (bool more = q.first(); more; more = q.next())
+            got << QStringList{q.value(QStringLiteral("ID_INTEGRACAO_RECURSO")).toString(),
+                               q.value(QStringLiteral("ID_INTEGRACAO_API")).toString(),
+                               q.value(QStringLiteral("NOME_RECURSO")).toString(),
+                               q.value(QStringLiteral("STORED_PROCEDURE")).toString()}
+                       .join(u'|');
+        QCOMPARE(got, linhas);
     }
 };
 
