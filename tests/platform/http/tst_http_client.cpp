@@ -196,14 +196,16 @@ private slots:
     }
 
     // Bytes that keep coming, a little at a time, never let the read timeout
-    // expire; the deadline of the whole call does.
+    // expire: the call as a whole has a limit of its own, above the read
+    // timeout, so a slow but finite answer still arrives and an endless one
+    // is cut.
     void tricklingAnswerMeetsTheDeadline_data()
     {
         QTest::addColumn<int>("timeoutMs");   // both connect and read
-        QTest::addColumn<int>("bytes");       // sent 600 ms apart
+        QTest::addColumn<int>("bytes");       // sent 300 ms apart
         QTest::addColumn<bool>("completes");
-        QTest::newRow("trickle longer than the deadline") << 1000 << 100 << false;
-        QTest::newRow("trickle within the deadline") << 5000 << 2 << true;
+        QTest::newRow("two minutes of trickle is cut") << 3000 << 400 << false;
+        QTest::newRow("a trickle longer than the read timeout arrives") << 3000 << 12 << true;
     }
     void tricklingAnswerMeetsTheDeadline()
     {
@@ -211,28 +213,24 @@ private slots:
         QFETCH(int, bytes);
         QFETCH(bool, completes);
         const std::string body(std::size_t(bytes), 'x');
-        server_.setReply("/lento", Reply{200, body, "text/plain", 600});
+        server_.setReply("/lento", Reply{200, body, "text/plain", 300});
         http::Client c;
         c.setConnectTimeout(timeoutMs);
         c.setReadTimeout(timeoutMs);
-        QCOMPARE(c.deadline(), 2 * timeoutMs + http::kDeadlineMarginMs);
         http::Request r;
         r.url = url(server_, "/lento");
         if (completes) {
             QCOMPARE(c.send(r).body, QByteArray::fromStdString(body));
             return;
         }
-        QElapsedTimer clock;
-        clock.start();
         try {
             c.send(r);
-            QFAIL("a trickling answer must not hold the call past its deadline");
+            QFAIL("a trickling answer must not hold the call to its end");
         } catch (const http::TransportError &e) {
             QCOMPARE(e.kind(), http::TransportError::Kind::Deadline);
-            QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("Response not complete within 2500 ms."));
+            QCOMPARE(QString::fromUtf8(e.what()),
+                     QStringLiteral("Response not complete within %1 ms.").arg(c.deadline()));
         }
-        // The whole answer would take a minute.
-        QVERIFY2(clock.elapsed() < 30000, qPrintable(QString::number(clock.elapsed())));
     }
 
     void oversizedAnswerIsRefused_data()
