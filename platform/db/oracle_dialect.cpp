@@ -464,6 +464,71 @@ Seq buildCaseFromDecode(const Node &decodeWord, const Node &args)
     return out;
 }
 
+// LISTAGG(x[, sep]) WITHIN GROUP (ORDER BY k) [OVER (PARTITION BY p)] is
+// STRING_AGG: as an aggregate, ordered inside its arguments; as a window
+// function (where PostgreSQL has no ordered aggregates), ordered by the
+// window over the whole partition, which feeds it the rows in that order.
+// seq[i] is LISTAGG; returns the index after the construct.
+std::size_t rewriteListagg(Seq &seq, std::size_t i, Seq &out)
+{
+    const Node &listagg = seq[i];
+    const std::string where = "LISTAGG" + at(listagg.pos);
+    std::size_t j = i + 2;
+    if (!(j + 2 < seq.size() && isWord(seq[j], "WITHIN") && isWord(seq[j + 1], "GROUP") && seq[j + 2].group))
+        fail(where + " needs WITHIN GROUP (ORDER BY ...)");
+    const Seq &order = seq[j + 2].kids;
+    if (order.size() < 3 || !isWord(order[0], "ORDER") || !isWord(order[1], "BY"))
+        fail(where + " needs WITHIN GROUP (ORDER BY ...)");
+    std::vector<Seq> args = splitTopLevel(seq[i + 1].kids, ",");
+    if (args.size() > 2 || args.front().empty() || (args.size() == 2 && args.back().empty()))
+        fail(where + " takes a value and at most a separator");
+
+    // Oracle turns numbers and dates into text for it; PostgreSQL wants text.
+    Seq cast = std::move(args.front());
+    cast.push_back(makeWord("AS"));
+    cast.push_back(makeWord("TEXT"));
+    Seq aggArgs;
+    aggArgs.push_back(makeWord("CAST", false));
+    aggArgs.push_back(makeGroup(std::move(cast), false));
+    aggArgs.push_back(makeOp(",", false));
+    if (args.size() == 2) {
+        Seq sep = std::move(args.back());
+        sep.front().space = true;
+        for (Node &k : sep)
+            aggArgs.push_back(std::move(k));
+    } else {
+        Node empty;
+        empty.kind = Kind::String;
+        empty.text = "''";
+        empty.space = true;
+        aggArgs.push_back(std::move(empty));
+    }
+    j += 3;
+    const bool window = j + 1 < seq.size() && isWord(seq[j], "OVER") && seq[j + 1].group;
+    if (!window) {
+        for (const Node &k : order) {
+            aggArgs.push_back(k);
+        }
+        aggArgs[aggArgs.size() - order.size()].space = true;
+    }
+    out.push_back(makeWord("STRING_AGG", listagg.space));
+    out.push_back(makeGroup(std::move(aggArgs), false));
+    if (!window)
+        return j;
+
+    Seq frame = seq[j + 1].kids;
+    if (findTopLevelWord(frame, "ORDER") != std::string::npos)
+        fail(where + ": its OVER clause may only partition");
+    for (const Node &k : order)
+        frame.push_back(k);
+    frame[frame.size() - order.size()].space = true;
+    for (const char *w : {"ROWS", "BETWEEN", "UNBOUNDED", "PRECEDING", "AND", "UNBOUNDED", "FOLLOWING"})
+        frame.push_back(makeWord(w));
+    out.push_back(makeWord("OVER", seq[j].space));
+    out.push_back(makeGroup(std::move(frame), seq[j + 1].space));
+    return j + 2;
+}
+
 void rewriteExpressions(Seq &seq)
 {
     Seq out;
@@ -520,6 +585,10 @@ void rewriteExpressions(Seq &seq)
             out.push_back(makeWord("COALESCE", n.space));
             out.push_back(std::move(seq[i + 1]));
             i += 2;
+            continue;
+        }
+        if (parts.size() == 1 && hasArgs && equalsNoCase(n.text, "LISTAGG")) {
+            i = rewriteListagg(seq, i, out);
             continue;
         }
         if (parts.size() == 1 && hasArgs && equalsNoCase(n.text, "DECODE")) {

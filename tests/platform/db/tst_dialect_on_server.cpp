@@ -199,6 +199,47 @@ private slots:
                  QStringList({expected}));
     }
 
+    void listaggJoinsInItsOrder_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QStringList>("linhas");
+        // As an aggregate: ordered inside, per group; numbers become text.
+        QTest::newRow("aggregate") << "SELECT C.ID_LOTE, LISTAGG(C.NOME, ',') WITHIN GROUP (ORDER BY C.NOME DESC) N, "
+                                      "LISTAGG(C.QUANTIDADE, '+') WITHIN GROUP (ORDER BY C.QUANTIDADE) Q "
+                                      "FROM KORVA_T.CURRAL C GROUP BY C.ID_LOTE ORDER BY C.ID_LOTE"
+                                   << QStringList({"10|C2,C1|5+7", "20|C3|4"});
+        // No separator: the values side by side, as Oracle's default.
+        QTest::newRow("no separator") << "SELECT LISTAGG(C.NOME) WITHIN GROUP (ORDER BY C.NOME) N FROM KORVA_T.CURRAL C"
+                                      << QStringList({"C1C2C3"});
+        // As a window function over every row: the same text on each, in the
+        // order asked, whatever order the rows come in.
+        QTest::newRow("over all rows") << "SELECT C.NOME, LISTAGG(C.NOME, ',') WITHIN GROUP (ORDER BY C.QUANTIDADE DESC) "
+                                          "OVER () N FROM KORVA_T.CURRAL C ORDER BY C.NOME"
+                                       << QStringList({"C1|C2,C1,C3", "C2|C2,C1,C3", "C3|C2,C1,C3"});
+        QTest::newRow("over a partition")
+            << "SELECT C.NOME, LISTAGG(C.NOME, '/') WITHIN GROUP (ORDER BY C.NOME) OVER (PARTITION BY C.ID_LOTE) N "
+               "FROM KORVA_T.CURRAL C ORDER BY C.NOME"
+            << QStringList({"C1|C1/C2", "C2|C1/C2", "C3|C3"});
+    }
+
+    void listaggJoinsInItsOrder()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QStringList, linhas);
+        QCOMPARE(rows(sql), linhas);
+    }
+
+    void listaggWithoutItsOrderIsAClearError()
+    {
+        Query q(conn_, QStringLiteral("SELECT LISTAGG(C.NOME, ',') N FROM KORVA_T.CURRAL C"));
+        try {
+            q.open();
+            QFAIL("must fail");
+        } catch (const DbError &e) {
+            QVERIFY2(QString::fromUtf8(e.what()).contains(QLatin1String("WITHIN GROUP")), e.what());
+        }
+    }
+
     void divisionIsExactAsInOracle()
     {
         QCOMPARE(rows(QStringLiteral("SELECT 30 / 12 A, COUNT(*) / 8 B, 7 / 7 C FROM KORVA_T.LOTE")),
