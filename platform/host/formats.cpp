@@ -1,6 +1,7 @@
 #include "platform/host/formats.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 
 namespace rastro::host {
 
@@ -20,6 +21,30 @@ QString shortDateFormat()
 void setShortDateFormat(const QString &f)
 {
     format() = f;
+}
+
+std::optional<QDate> leDataCurta(const QString &texto, const QDate &hoje)
+{
+    static const QRegularExpression data(QStringLiteral(R"(^(\d{1,2})[/.-](\d{1,2})(?:[/.-](\d{1,4}))?$)"));
+    const QRegularExpressionMatch m = data.match(texto.trimmed());
+    if (!m.hasMatch()) return std::nullopt;
+    const int dia = m.captured(1).toInt();
+    const int mes = m.captured(2).toInt();
+    int ano = hoje.year();
+    if (m.hasCaptured(3)) {
+        const QString a = m.captured(3);
+        ano = a.toInt();
+        if (a.size() <= 2) {
+            ano += hoje.year() / 100 * 100;
+            if (ano > hoje.year() + 49) ano -= 100;
+            if (ano < hoje.year() - 50) ano += 100;
+        } else if (a.size() == 3) {
+            return std::nullopt;
+        }
+    }
+    const QDate d(ano, mes, dia);
+    if (!d.isValid()) return std::nullopt;
+    return d;
 }
 
 QString valueText(const QVariant &value, const QLocale &locale)

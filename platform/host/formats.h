@@ -1,9 +1,12 @@
 #pragma once
 // Process-wide text formats of the module.
 
+#include <QDate>
 #include <QLocale>
 #include <QString>
 #include <QVariant>
+
+#include <optional>
 
 namespace rastro::host {
 
@@ -11,6 +14,12 @@ namespace rastro::host {
 // the module is loaded).
 QString shortDateFormat();
 void setShortDateFormat(const QString &format);
+
+// A date typed day first, as the workstations' date fields read it: day and
+// month of one or two digits, then the year of four digits, or of one or two
+// within fifty years of today's ("05/03/25" is 2025), or none (this year);
+// "/", "-" or "." between them. Nothing for a text that is no such date.
+std::optional<QDate> leDataCurta(const QString &texto, const QDate &hoje = QDate::currentDate());
 
 // A value as the module writes it: empty for null; integers as numbers;
 // reals with up to 15 significant digits, the locale's decimal sign and no
