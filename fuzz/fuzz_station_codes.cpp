@@ -102,9 +102,9 @@ void checkEarTag(const QString &code, int atalho, const TSiglaRastreabilidade &s
     fuzz::require(completaDezesseisDigitos(full) == full, "completing twice changes nothing", detail);
 
     const bool valid = brincoDigitadoValido(code, siglas);
-    const bool expected = !c.isEmpty() && c != u"?" &&
+    const bool expected = !c.isEmpty() && c != u"?" && c.size() <= 20 &&
                           (allAsciiDigits(c) || c == siglas.SB || c == siglas.SB_EX || c == siglas.NR);
-    fuzz::require(valid == expected, "a typed ear tag: digits or a special text", detail);
+    fuzz::require(valid == expected, "a typed ear tag: up to 20 digits or a special text", detail);
 }
 
 void checkRfid(const QString &reading)

@@ -25,6 +25,10 @@
 
 namespace rastro::station {
 
+namespace {
+const QString kTelaIncompleta = QStringLiteral("A tela não abriu por completo: feche e reabra a tela.");
+} // namespace
+
 TF_PontoControleRastreabilidade1::TF_PontoControleRastreabilidade1(QWidget *parent)
     : forms::TCF_Single_Form7(parent), ui(std::make_unique<Ui::PontoControleRastreabilidade1View>())
 {
@@ -41,6 +45,7 @@ TF_PontoControleRastreabilidade1::TF_PontoControleRastreabilidade1(QWidget *pare
 
     ui->setupUi(body());
     resize(1194, 713);
+    pontosMensagem_ = ui->lblMensagem->font().pointSizeF();
 
     focoNeutro_ = new QWidget(body());
     focoNeutro_->setObjectName(QStringLiteral("focoNeutro"));
@@ -192,6 +197,14 @@ void TF_PontoControleRastreabilidade1::ligaEventos()
     }
     ui->dblkDesclassificacao->setDropDownRows(6);
 
+    // The ear-tag field is upper case: "sb" typed is the special text "SB".
+    connect(ui->edtBrinco, &QLineEdit::textEdited, this, [this](const QString &texto) {
+        const QString maiusculo = texto.toUpper();
+        if (maiusculo == texto) return;
+        const int cursor = ui->edtBrinco->cursorPosition();
+        ui->edtBrinco->setText(maiusculo);
+        ui->edtBrinco->setCursorPosition(cursor);
+    });
     // edtBrincoChange and edtCrachaChange: any change of the text, typed or set.
     connect(ui->edtBrinco, &QLineEdit::textChanged, this, [this] { operacaoTela.leuBrinco = false; });
     connect(ui->edtCracha, &QLineEdit::textChanged, this, [this] { operacaoTela.leuCracha = false; });
@@ -209,6 +222,22 @@ void TF_PontoControleRastreabilidade1::Executa(const std::function<void()> &oper
         operacao();
         return;
     }
+    // A showing that failed left parameters unset: nothing may write.
+    if (!falhaAoMostrar_.isEmpty()) {
+        recusaTelaIncompleta();
+        return;
+    }
+    executaGuardado(operacao);
+}
+
+void TF_PontoControleRastreabilidade1::recusaTelaIncompleta()
+{
+    Mensagem(kTelaIncompleta, Cor::Vermelho);
+    MensagemTecnica(QStringLiteral("Mensagem Técnica: ") + falhaAoMostrar_, 11);
+}
+
+void TF_PontoControleRastreabilidade1::executaGuardado(const std::function<void()> &operacao)
+{
     const auto roda = [this](const std::function<void()> &op) {
         ++profundidade_;
         try {
@@ -263,12 +292,23 @@ void TF_PontoControleRastreabilidade1::showEvent(QShowEvent *event)
     // A restored window is shown again: the start-up steps run once.
     if (mostrado_ || event->spontaneous()) return;
     mostrado_ = true;
-    Executa([this] { FormShow(); });
+    Executa([this] {
+        try {
+            FormShow();
+        } catch (const std::exception &e) {
+            falhaAoMostrar_ = QString::fromUtf8(e.what());
+            throw;
+        }
+    });
+    // The technical line already holds the error.
+    if (!falhaAoMostrar_.isEmpty())
+        Mensagem(kTelaIncompleta, Cor::Vermelho);
 }
 
 void TF_PontoControleRastreabilidade1::closeEvent(QCloseEvent *event)
 {
-    if (!fechado_) Executa([this] { FormClose(); });
+    // Closing is what a screen that did not open may still do.
+    if (!fechado_) executaGuardado([this] { FormClose(); });
     forms::TCF_Single_Form7::closeEvent(event);
 }
 

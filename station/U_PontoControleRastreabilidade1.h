@@ -34,6 +34,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <functional>
 #include <memory>
@@ -138,6 +139,8 @@ public:
     void PassoAposConfirmacao();
     // A lot whose data did not all load is no lot: the operator picks it again.
     void esqueceLote();
+    // The stamps of the lot now chosen, none of them chosen yet.
+    void carimbosDoLote();
 
     // ---------------------------------------------------------------- lists
     void CarregaGenerosIdade(double idEspecie, double idFaixa);
@@ -217,7 +220,11 @@ private:
     // Runs an operation of the screen: inside another one it simply runs (its
     // errors reach the outer one); otherwise an error becomes the technical
     // message line and the open transaction is rolled back.
+    // A showing that failed refuses every operation but closing.
     void Executa(const std::function<void()> &operacao);
+    void executaGuardado(const std::function<void()> &operacao);
+    void recusaTelaIncompleta();
+    QString falhaAoMostrar_;          // why the showing failed; empty when it did not
     // Reader packets and timer ticks: run now, or when the running operation ends.
     void Agenda(std::function<void()> operacao);
     int profundidade_ = 0;
@@ -255,20 +262,34 @@ private:
     db::Query &consulta(std::unique_ptr<db::Query> &q, const char *sql);
     void AtualizaJanelaSequencias(const QPair<double, QDateTime> &de);
     QStringList motivosMarcados() const;
-    bool motivoExiste(const QString &motivo) const;
+    bool motivoExiste(const QString &motivo);
+    // The motive query, opened if it is not.
+    db::Query &motivos();
 
     // ---------------------------------------------------------------- confirmation steps
     void gravaRegistro();
     void travaSequencia();
     void gravaHistorico();
     std::optional<int> desclassificaMotivo(const QString &motivo);
-    void bindParametrosEtiqueta(db::Query &q, const db::Query *origem);
-    void imprimeLayoutAntigo(db::Query &q, double idLayout);
+    // The record a label is printed for: its id and the badge it holds.
+    struct TOrigemEtiqueta {
+        QVariant idRegistro;
+        QVariant cracha;
+    };
+    void bindParametrosEtiqueta(db::Query &q, const TOrigemEtiqueta &origem);
+    void imprimeLayoutAntigo(db::Query &q, double idLayout, const TOrigemEtiqueta &origem);
+    // Records the layout's use; a failure is told, never thrown.
+    void registraUsoLayout(double idLayout);
+    QString avisoEtiqueta_;           // what the last label's recording could not do
+    // This workstation's last record since the screen opened: "Ultima Etiqueta".
+    std::optional<TOrigemEtiqueta> ultimoGravado_;
 
     std::unique_ptr<Ui::PontoControleRastreabilidade1View> ui;
     QWidget *focoNeutro_ = nullptr;   // takes the focus while every field is disabled
     TVariante crachaGravado_;         // CRACHA of the record just written, for its label
-    bool cartaoEmCurso_ = false;      // a sex, age or breed card is activating its field
+    bool cartaoEmCurso_ = false;      // a sex, age, breed or motive card is activating its field
+    QString mensagemRFID_;            // the RFID refusal its timer clears, if still shown
+    qreal pontosMensagem_ = 0;        // the main line's own font size
 
     std::unique_ptr<db::Query> Q_TestaMetodo;
     std::unique_ptr<db::Query> Q_MotivoDesclassificacao;

@@ -167,10 +167,14 @@ void TF_PontoControleRastreabilidade1::AcionaAtalho()
             lista->hidePopup();
         else
             lista->showPopup();
-        if (RegistroAbate.anomalias.desclassificadoCanaleta)
-            lista->setText(p.motivoDesclassificacaoCanaleta.texto());
-        else
-            DesmarcaMotivos();
+        // A motive card ticks its own motive after this: the ticks of the
+        // cards read before stay, and no other motive is ticked for it.
+        if (!cartaoEmCurso_) {
+            if (RegistroAbate.anomalias.desclassificadoCanaleta)
+                lista->setText(p.motivoDesclassificacaoCanaleta.texto());
+            else
+                DesmarcaMotivos();
+        }
         MarcaDesclassificacaoManual();
         break;
     }
@@ -246,13 +250,21 @@ void TF_PontoControleRastreabilidade1::FormKeyDown(QObject *Sender, int &Key, Qt
             const QString texto = QInputDialog::getText(this, QStringLiteral("Alteração Data Abate"),
                                                         QStringLiteral("Data Abate:"), QLineEdit::Normal, QString(), &ok);
             if (ok && !texto.trimmed().isEmpty()) {
-                const QDate dia = QDate::fromString(texto.trimmed(), host::shortDateFormat());
-                ui->edtDataAbate->setDate(dia.isValid() ? dia : data::DataHoraServidor().date());
+                // A text that is no date changes nothing: taking the server's
+                // date instead would move the day without a word.
+                if (const std::optional<QDate> dia = host::leDataCurta(texto))
+                    ui->edtDataAbate->setDate(*dia);
+                else
+                    Mensagem(QStringLiteral("Data inválida: \"%1\". Informe a data como dd/mm/aaaa.")
+                                 .arg(texto.trimmed()),
+                             Cor::Vermelho);
             }
         } else if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
             if (ui->edtSequenciaAbate->Value() > 0) {
                 ImprimeEtiqueta();
             } else {
+                // The request ends here: the next confirmation prints its own label.
+                segundaVia = false;
                 ui->PanelSequenciaAbate->hide();
                 ui->edtSequenciaAbate->clear();
             }
@@ -328,9 +340,20 @@ bool TF_PontoControleRastreabilidade1::teclaNoCampo(QWidget *campo, int tecla)
 
     if (campo == ui->edtBrinco || campo == ui->edtCracha) {
         const bool brinco = campo == ui->edtBrinco;
-        if (!(brinco ? op.leuBrinco : op.leuCracha)) ValidaDigitacao();
-        KeyPreview = true;
+        try {
+            if (!(brinco ? op.leuBrinco : op.leuCracha)) ValidaDigitacao();
+        } catch (...) {
+            // The reading failed (the database): the field is left, so F2 or
+            // F4 opens it again empty instead of adding to the old text.
+            estacionaFoco();
+            KeyPreview = true;
+            throw;
+        }
+        // A text refused keeps the field and its keys: the corrected text's
+        // Enter is read, not taken by the screen for the next field.
+        KeyPreview = !campo->hasFocus();
         if (!enter && atalho != (brinco ? atF2 : atF4)) {
+            KeyPreview = true;
             op.atalhoAcionado = atalho;
             AcionaAtalho();
         }

@@ -188,24 +188,35 @@ void TF_PontoControleRastreabilidade1::gravaRegistro()
 
     // Committed: this animal can never be written again, whatever follows.
     op.leuBrinco = false;
+    ultimoGravado_ = TOrigemEtiqueta{r.idRegistroAbate.paraVariant(), crachaGravado_.paraVariant()};
     QStringList tecnica;
+    bool semEtiqueta = false;
+    avisoEtiqueta_.clear();
     if (p.metodoIdentificaAnimalAbate == "E") {
         try {
             ImprimeEtiqueta();
         } catch (const std::exception &e) {
-            tecnica << QStringLiteral("Mensagem Técnica: ") + QString::fromUtf8(e.what());
+            semEtiqueta = true;
+            tecnica << QStringLiteral("Mensagem Técnica: ") + QString::fromUtf8(e.what()).simplified();
         }
+        if (!avisoEtiqueta_.isEmpty()) tecnica << avisoEtiqueta_;
     }
     try {
         op.atalhoAcionado = atConfirmado;
         AcionaAtalho();
         LimpaTagRFID();
-        // The record that closes its lot leaves "LOTE ENCERRADO!" in view.
-        if (!loteEncerrado(RegistroAbate)) Mensagem(QStringLiteral("CONFIRMADO!"), Cor::Atual);
+        // A carcass without its label must not go by unnoticed; the record
+        // that closes its lot leaves "LOTE ENCERRADO!" in view.
+        if (semEtiqueta)
+            Mensagem(QStringLiteral("CONFIRMADO! Etiqueta NÃO impressa: imprima com \"Ultima Etiqueta\".") +
+                         (loteEncerrado(RegistroAbate) ? QStringLiteral("\nLOTE ENCERRADO!") : QString()),
+                     Cor::Vermelho);
+        else if (!loteEncerrado(RegistroAbate))
+            Mensagem(QStringLiteral("CONFIRMADO!"), Cor::Atual);
     } catch (const std::exception &e) {
-        tecnica << QStringLiteral("Mensagem Técnica: ") + QString::fromUtf8(e.what());
+        tecnica << QStringLiteral("Mensagem Técnica: ") + QString::fromUtf8(e.what()).simplified();
         const QString sessao = verificaConexao();
-        if (!sessao.isEmpty()) tecnica << sessao;
+        if (!sessao.isEmpty()) tecnica << sessao.simplified();
         if (!op.selecionouLoteAbate)
             Mensagem(QStringLiteral("Registro gravado. Selecione o Lote para informar o Brinco!"), Cor::Vermelho);
     }

@@ -19,6 +19,7 @@
 #include <QDateEdit>
 #include <QMessageBox>
 #include <QScopeGuard>
+#include <QtDebug>
 
 #include <stdexcept>
 
@@ -44,28 +45,40 @@ TTipoColuna tipoDaColuna(db::FieldKind kind)
 void TF_PontoControleRastreabilidade1::ImprimeEtiqueta()
 {
     const TParametros &p = Parametros;
-    const auto encerra = [this] {
+    // However the print ends (printed, refused, cancelled or failed), the
+    // request ends with it: a second copy or a reprint asked for once never
+    // decides what the next confirmation prints.
+    const auto encerra = qScopeGuard([this] {
         if (segundaVia) {
             ui->edtSequenciaAbate->clear();
             ui->PanelSequenciaAbate->hide();
         }
         segundaVia = false;
         ultimaEtiqueta = false;
-    };
-    const auto cancela = [&encerra](const QString &aviso) {
+    });
+    const auto cancela = [](const QString &aviso) {
         forms::MostraAviso(aviso, 15, false);
-        encerra();
         throw EAbort();
     };
 
-    const db::Query *origem = nullptr;
+    // The record just confirmed, unless a reprint names another.
+    TOrigemEtiqueta origem{RegistroAbate.idRegistroAbate.paraVariant(), crachaGravado_.paraVariant()};
+    const auto daLinha = [](const db::Query &q) {
+        return TOrigemEtiqueta{q.value(QStringLiteral("ID_REGISTRO_ABATE")), q.value(QStringLiteral("CRACHA"))};
+    };
     if (ultimaEtiqueta) {
-        db::Query &q = consulta(Q_UltimaEtiqueta, sql::Q_UltimaEtiqueta);
-        q.close();
-        q.bind(QStringLiteral("DATA_ABATE"), dataAbate(), db::ParamType::Date);
-        q.bind(QStringLiteral("CODIGO_EMPRESA"), p.defaultCompany.numero(), db::ParamType::Float);
-        q.open();
-        origem = &q;
+        // This workstation's last record: the day's highest sequence may be
+        // another workstation's animal.
+        if (ultimoGravado_) {
+            origem = *ultimoGravado_;
+        } else {
+            db::Query &q = consulta(Q_UltimaEtiqueta, sql::Q_UltimaEtiqueta);
+            q.close();
+            q.bind(QStringLiteral("DATA_ABATE"), dataAbate(), db::ParamType::Date);
+            q.bind(QStringLiteral("CODIGO_EMPRESA"), p.defaultCompany.numero(), db::ParamType::Float);
+            q.open();
+            origem = daLinha(q);
+        }
     }
     if (segundaVia) {
         db::Query &q = consulta(Q_SegundaVia, sql::Q_SegundaVia);
@@ -76,10 +89,9 @@ void TF_PontoControleRastreabilidade1::ImprimeEtiqueta()
         q.open();
         if (q.isEmpty()) {
             QMessageBox::information(this, windowTitle(), QStringLiteral("Etiqueta não encontrada"));
-            encerra();
             return;
         }
-        origem = &q;
+        origem = daLinha(q);
     }
 
     const TVariante &idLayout = p.idLayoutEtqIdentificaAbate;
@@ -99,32 +111,28 @@ void TF_PontoControleRastreabilidade1::ImprimeEtiqueta()
 
     db::Query Q_SQL(data::DBXConnection(), sqlLayout);
     bindParametrosEtiqueta(Q_SQL, origem);
-    const auto fim = qScopeGuard(encerra);
     if (p.novo_layout == 1)
         printing::ImprimeEtiquetaLayout(Q_SQL, p.portaImpressora, QString(), idLayout.numero());
     else
-        imprimeLayoutAntigo(Q_SQL, idLayout.numero());
+        imprimeLayoutAntigo(Q_SQL, idLayout.numero(), origem);
 }
 
-void TF_PontoControleRastreabilidade1::bindParametrosEtiqueta(db::Query &q, const db::Query *origem)
+void TF_PontoControleRastreabilidade1::bindParametrosEtiqueta(db::Query &q, const TOrigemEtiqueta &origem)
 {
     const QStringList nomes = q.paramNames();
     const auto tem = [&nomes](const QString &nome) { return nomes.contains(nome, Qt::CaseInsensitive); };
     for (const QString &nome : nomes) q.bindNull(nome, db::ParamType::String);
     if (tem(QStringLiteral("ID_REGISTRO_ABATE")))
-        q.bind(QStringLiteral("ID_REGISTRO_ABATE"),
-               origem ? origem->value(QStringLiteral("ID_REGISTRO_ABATE")) : RegistroAbate.idRegistroAbate.paraVariant(),
-               db::ParamType::Float);
+        q.bind(QStringLiteral("ID_REGISTRO_ABATE"), origem.idRegistro, db::ParamType::Float);
     // The badge the record holds, as the reprints bind it.
-    if (tem(QStringLiteral("CRACHA")))
-        q.bind(QStringLiteral("CRACHA"), origem ? origem->value(QStringLiteral("CRACHA")) : crachaGravado_.paraVariant(),
-               db::ParamType::String);
+    if (tem(QStringLiteral("CRACHA"))) q.bind(QStringLiteral("CRACHA"), origem.cracha, db::ParamType::String);
     if (tem(QStringLiteral("DATA_ABATE"))) q.bind(QStringLiteral("DATA_ABATE"), dataAbate(), db::ParamType::DateTime);
     if (tem(QStringLiteral("EMPRESA")))
         q.bind(QStringLiteral("EMPRESA"), Parametros.defaultCompany.numero(), db::ParamType::Float);
 }
 
-void TF_PontoControleRastreabilidade1::imprimeLayoutAntigo(db::Query &Q_SQL, double idLayout)
+void TF_PontoControleRastreabilidade1::imprimeLayoutAntigo(db::Query &Q_SQL, double idLayout,
+                                                          const TOrigemEtiqueta &origem)
 {
     Q_SQL.open();
     db::Query campos(data::DBXConnection(), QString::fromUtf8(sql::Q_Campos));
@@ -159,7 +167,7 @@ void TF_PontoControleRastreabilidade1::imprimeLayoutAntigo(db::Query &Q_SQL, dou
     const QString layout = Q_SQL.sql();
     Q_SQL.close();
     Q_SQL.setSql(montaSelectLayout(colunas, layout));
-    bindParametrosEtiqueta(Q_SQL, ultimaEtiqueta ? Q_UltimaEtiqueta.get() : segundaVia ? Q_SegundaVia.get() : nullptr);
+    bindParametrosEtiqueta(Q_SQL, origem);
     Q_SQL.open();
 
     QStringList nomes;
@@ -170,9 +178,29 @@ void TF_PontoControleRastreabilidade1::imprimeLayoutAntigo(db::Query &Q_SQL, dou
         for (int i = 0; i < Q_SQL.fieldCount(); ++i) valores << host::valueText(Q_SQL.value(i));
         linhas << linhasDaEtiqueta(nomes, valores);
     }
-    // Recorded as used even when the port failed: the layout was printed from.
-    const auto registra = qScopeGuard([idLayout] { data::RegistraUsoLayout(idLayout); });
-    printing::EnviaLinhasImpressora(linhas, Parametros.portaImpressora);
+    // Recorded as used even when the port failed: the layout was printed
+    // from. A failure to record it is told, never allowed to end the host
+    // (or to hide the port's own error).
+    try {
+        printing::EnviaLinhasImpressora(linhas, Parametros.portaImpressora);
+    } catch (...) {
+        registraUsoLayout(idLayout);
+        throw;
+    }
+    registraUsoLayout(idLayout);
+}
+
+void TF_PontoControleRastreabilidade1::registraUsoLayout(double idLayout)
+{
+    try {
+        data::RegistraUsoLayout(idLayout);
+    } catch (const std::exception &e) {
+        qWarning("station: recording the use of layout %s: %s", qPrintable(printing::textoIdLayout(idLayout)),
+                 e.what());
+        avisoEtiqueta_ =
+            QStringLiteral("Etiqueta impressa; o uso do layout não foi registrado: ") + QString::fromUtf8(e.what());
+        MensagemTecnica(avisoEtiqueta_, 11);
+    }
 }
 
 void TF_PontoControleRastreabilidade1::B_UltimaEtiquetaClick()

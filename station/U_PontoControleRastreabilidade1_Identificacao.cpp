@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <QtDebug>
 
+#include <optional>
+
 namespace rastro::station {
 
 void TF_PontoControleRastreabilidade1::ProcessaCodigoLido(const QString &codigo)
@@ -32,7 +34,8 @@ void TF_PontoControleRastreabilidade1::ProcessaCodigoLido(const QString &codigo)
     };
     // A sex, age or breed card activates its field without the step's own
     // evaluation: the card's value is evaluated once, so a card flips a flag
-    // once (mode other than 2) and "S3" leaves the sex as it was.
+    // once (mode other than 2) and "S3" leaves the sex as it was. A motive
+    // card keeps the ticks the list has and adds its own.
     const auto passoDoCartao = [this, &passo](int atalho) {
         cartaoEmCurso_ = true;
         const auto fim = qScopeGuard([this] { cartaoEmCurso_ = false; });
@@ -81,7 +84,7 @@ void TF_PontoControleRastreabilidade1::ProcessaCodigoLido(const QString &codigo)
         ConfirmaGenero();
         break;
     case TComando::Motivo:
-        passo(c.atalho);
+        passoDoCartao(c.atalho);
         AdicionaMotivoLido(c.resto);
         MarcaDesclassificacaoManual();
         break;
@@ -124,12 +127,24 @@ QString TF_PontoControleRastreabilidade1::NormalizaBrinco(const QString &codigo)
         throw EAbort();
     };
     QString resultado = n.texto;
+    // Q_14Digitos ranks every date, the latest first: a DIA of a later day's
+    // order is never the animal on the line, so the look-up is asked again
+    // up to the date being worked.
     db::Query q14(data::DBXConnection(), QString::fromUtf8(sql::Q_14Digitos));
     q14.bind(QStringLiteral("SISBOV"), n.texto, db::ParamType::String);
     q14.open();
-    if (!q14.isEmpty()) {
-        if (TVariante::deVariant(q14.value(QStringLiteral("QTDE_DATA"))) > TVariante(1)) ambiguo();
-        resultado = q14.value(QStringLiteral("NUMERO_DIA")).toString();
+    std::optional<db::Query> ateData;
+    db::Query *curto = &q14;
+    if (!q14.isEmpty() && q14.value(QStringLiteral("DATA_ABATE")).toDateTime().date() > ui->edtDataAbate->date()) {
+        ateData.emplace(data::DBXConnection(), QString::fromUtf8(sql::Q_14DigitosAteData));
+        ateData->bind(QStringLiteral("SISBOV"), n.texto, db::ParamType::String);
+        ateData->bind(QStringLiteral("DATA_ABATE"), dataAbate(), db::ParamType::Date);
+        ateData->open();
+        curto = &*ateData;
+    }
+    if (!curto->isEmpty()) {
+        if (TVariante::deVariant(curto->value(QStringLiteral("QTDE_DATA"))) > TVariante(1)) ambiguo();
+        resultado = curto->value(QStringLiteral("NUMERO_DIA")).toString();
     } else {
         db::Query qs(data::DBXConnection(), QString::fromUtf8(sql::Q_SISBOV));
         qs.bind(QStringLiteral("DATA_ABATE"), dataAbate(), db::ParamType::Date);
@@ -143,8 +158,15 @@ QString TF_PontoControleRastreabilidade1::NormalizaBrinco(const QString &codigo)
                 ql.bind(QStringLiteral("LOTE"), RegistroAbate.idLoteAbate.paraVariant(), db::ParamType::Float);
                 ql.bind(QStringLiteral("SISBOV"), n.texto, db::ParamType::String);
                 ql.open();
-                if (ql.isEmpty()) ambiguo();
-                resultado = ql.value(QStringLiteral("NUMERO_DIA")).toString();
+                // None of them in the lot, or several: either way a guess. A
+                // DIA shows once per item of its receiving in the lot's pens.
+                QStringList noLote;
+                for (bool ok = !ql.isEmpty(); ok; ok = ql.next()) {
+                    const QString numero = ql.value(QStringLiteral("NUMERO_DIA")).toString();
+                    if (!noLote.contains(numero)) noLote << numero;
+                }
+                if (noLote.size() != 1) ambiguo();
+                resultado = noLote.first();
             }
         }
     }
@@ -163,6 +185,10 @@ void TF_PontoControleRastreabilidade1::LeBrinco(const QString &brinco)
     } else if (t.isEmpty() || t == QLatin1String("?")) {
         operacaoTela.atalhoAcionado = atF2;
         Mensagem(QStringLiteral("Informe o Número do BRINCO antes!"), Cor::Branco);
+    } else if (t.size() > kTamanhoMaximoBrinco) {
+        // No ear tag is that long: noise on the line, or two readings glued.
+        operacaoTela.atalhoAcionado = atF2;
+        Mensagem(QStringLiteral("NÚMERO DO BRINCO INVÁLIDO!"), Cor::Branco);
     } else {
         CarregaDadosDIA(brinco);
     }

@@ -183,7 +183,9 @@ QString TF_PontoControleRastreabilidade1::NormalizaTagRFID(const QString &leitur
 
 bool TF_PontoControleRastreabilidade1::ValidaTagRFID()
 {
+    // A refusal pending is over: its timer must not empty this reading.
     operacaoTela.erroLeituraRFID = false;
+    TimerLimpaMensagem->stop();
     pintaCampo(ui->pnlEdtIdentificadorRFID, ui->edtIdentificadorRFID, false);
     if (parametroPeriferico.AtivaLeitor2 != 1) return true;
     db::Query q = abre(sql::Q_VerificaIdentificadorRFIDLote);
@@ -191,7 +193,8 @@ bool TF_PontoControleRastreabilidade1::ValidaTagRFID()
     q.bind(QStringLiteral("TAG_RFID"), RegistroAbate.tagRFID.paraVariant(), db::ParamType::String);
     q.open();
     if (q.isEmpty()) return true;
-    Mensagem(QStringLiteral("O Identificador RFID já foi lido neste lote!"), Cor::Branco);
+    mensagemRFID_ = QStringLiteral("O Identificador RFID já foi lido neste lote!");
+    Mensagem(mensagemRFID_, Cor::Branco);
     operacaoTela.erroLeituraRFID = true;
     pintaCampo(ui->pnlEdtIdentificadorRFID, ui->edtIdentificadorRFID, true);
     RegistroAbate.tagRFID = {};
@@ -204,14 +207,23 @@ void TF_PontoControleRastreabilidade1::AtualizaMotivosDesclassificacao()
 {
     forms::TCheckListComboBox *lista = ui->dblkDesclassificacao;
     lista->clear();
-    db::Query &q = *Q_MotivoDesclassificacao;
+    db::Query &q = motivos();
     for (bool ok = q.first(); ok; ok = q.next()) lista->addItem(q.value(QStringLiteral("SIGLA")).toString());
     lista->uncheckAll();
 }
 
-bool TF_PontoControleRastreabilidade1::motivoExiste(const QString &motivo) const
+db::Query &TF_PontoControleRastreabilidade1::motivos()
 {
-    db::Query &q = *Q_MotivoDesclassificacao;
+    // Opened when the screen is shown; a showing that failed before it left
+    // none, and the list is read now rather than never.
+    db::Query &q = consulta(Q_MotivoDesclassificacao, sql::Q_MotivoDesclassificacao);
+    if (!q.isOpen()) q.open();
+    return q;
+}
+
+bool TF_PontoControleRastreabilidade1::motivoExiste(const QString &motivo)
+{
+    db::Query &q = motivos();
     for (bool ok = q.first(); ok; ok = q.next())
         if (q.value(QStringLiteral("SIGLA")).toString() == motivo) return true;
     return false;
@@ -226,8 +238,14 @@ void TF_PontoControleRastreabilidade1::AdicionaMotivoLido(const QString &motivo)
         lista->show();
     }
     if (!motivoExiste(motivo)) return;
-    lista->addItem(motivo);
-    lista->checkAll();
+    // The card ticks its own motive: every motive ticked goes to the anomaly
+    // history, and the list may hold the whole set F8 filled in.
+    int item = lista->findText(motivo, Qt::MatchExactly);
+    if (item < 0) {
+        lista->addItem(motivo);
+        item = lista->count() - 1;
+    }
+    lista->setChecked(item, true);
 }
 
 QStringList TF_PontoControleRastreabilidade1::motivosMarcados() const

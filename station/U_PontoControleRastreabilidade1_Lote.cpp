@@ -15,11 +15,13 @@
 
 #include <QDateEdit>
 #include <QHeaderView>
+#include <QStyle>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
 
 #include <algorithm>
+#include <stdexcept>
 #include <utility>
 
 namespace rastro::station {
@@ -27,6 +29,37 @@ namespace rastro::station {
 namespace {
 // Recent ids the generated-sequences grid looks at again after a record.
 constexpr double kIdsRelidos = 200;
+
+// The lot search's own query failed: nothing was picked, and the lot chosen
+// before (if any) is still whole.
+class FalhaDaPesquisa : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Every column of the grid shows inside it: widths from the rows in view and,
+// when they do not fit, the descriptive columns give way first (their text
+// elided), the ear tag last.
+void colunasNoQuadro(QTableView *grade)
+{
+    QHeaderView *cabecalho = grade->horizontalHeader();
+    // The last column fills what is left, once the others fit.
+    cabecalho->setStretchLastSection(false);
+    grade->resizeColumnsToContents();
+    const int barra = grade->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grade);
+    const int disponivel = grade->width() - 2 * grade->frameWidth() - barra;
+    int excesso = cabecalho->length() - disponivel;
+    constexpr int kMinima = 28;
+    // Idade, Habilitação, Lote, Seq., Sexo, Brinco.
+    for (int coluna : {4, 3, 1, 0, 5, 2}) {
+        if (excesso <= 0 || coluna >= cabecalho->count()) continue;
+        const int largura = cabecalho->sectionSize(coluna);
+        const int cede = qMin(excesso, qMax(0, largura - kMinima));
+        cabecalho->resizeSection(coluna, largura - cede);
+        excesso -= cede;
+    }
+    cabecalho->setStretchLastSection(true);
+}
 
 // The company and day of the generated-sequences statements.
 void ligaDia(db::Query &q, const QPair<double, QDateTime> &de)
@@ -91,6 +124,10 @@ void TF_PontoControleRastreabilidade1::PesquisaLoteAbate()
     };
     try {
         dialogo.abre(Parametros.defaultCompany.numero(), ui->edtDataAbate->date());
+    } catch (const std::exception &e) {
+        throw FalhaDaPesquisa(e.what());
+    }
+    try {
         // OK on an empty grid picks nothing: it counts as Cancel.
         if (dialogo.exec() == QDialog::Accepted && dialogo.quantidadeLotes() > 0) {
             copiaLote(RegistroAbate, [&dialogo](const char *c) { return TVariante::deVariant(dialogo.valor(QString::fromLatin1(c))); },
@@ -170,14 +207,13 @@ void TF_PontoControleRastreabilidade1::CarregaSiglasRastreabilidade(const TVaria
     db::Query q(data::DBXConnection(), QString::fromUtf8(sql::Q_SiglaRastreabilidade));
     q.bind(QStringLiteral("ID_LOTE_ABATE"), idLoteAbate.numero(), db::ParamType::Float);
     q.open();
+    // A kind that no row of this lot carries takes its default: the texts of
+    // the lot before are not special identifications here.
     TSiglaRastreabilidade &s = SiglaRastreabilidade;
-    if (q.isEmpty()) {
-        s.NR = QStringLiteral("NR");
-        s.SB = QStringLiteral("SB");
-        s.SB_EX = QStringLiteral("SB-EX");
-        return;
-    }
-    for (bool ok = true; ok; ok = q.next()) {
+    s.NR = QStringLiteral("NR");
+    s.SB = QStringLiteral("SB");
+    s.SB_EX = QStringLiteral("SB-EX");
+    for (bool ok = !q.isEmpty(); ok; ok = q.next()) {
         const QString sigla = q.value(QStringLiteral("SIGLA")).toString();
         const QString texto = q.value(QStringLiteral("IDENTIFICACAO_SIGLA")).toString();
         if (sigla == QLatin1String("NR"))
@@ -258,7 +294,7 @@ void TF_PontoControleRastreabilidade1::AtualizaSequenciasGeradas(bool completa)
     } else {
         AtualizaJanelaSequencias(de);
     }
-    ui->gridSequenciaGerada->resizeColumnsToContents();
+    colunasNoQuadro(ui->gridSequenciaGerada);
 }
 
 // Ids are drawn before the commit: another workstation's record may land
@@ -304,16 +340,26 @@ void TF_PontoControleRastreabilidade1::esqueceLote()
     DestacaAtalho();
 }
 
+void TF_PontoControleRastreabilidade1::carimbosDoLote()
+{
+    if (RegistroAbate.idLoteAbate.definido()) CarregaCarimbos(RegistroAbate.idLoteAbate);
+    RegistroAbate.id_recebimento_gado = {};
+    ui->dblkCarimbo->clearChoice();
+}
+
 void TF_PontoControleRastreabilidade1::PassoLote()
 {
     LimpaMensagens();
+    const bool escala = Parametros.utilizaSeqLoteAutomatica == 1;
     try {
-        if (Parametros.utilizaSeqLoteAutomatica == 1) {
+        if (escala) {
             SelecionaLoteEscala();
             Mensagem(QStringLiteral("Está parametrizado para seguir a sequência da ESCALA DE ABATE."), Cor::Branco);
         } else {
             PesquisaLoteAbate();
         }
+    } catch (const FalhaDaPesquisa &) {
+        throw;
     } catch (...) {
         esqueceLote();
         throw;
@@ -324,20 +370,27 @@ void TF_PontoControleRastreabilidade1::PassoLote()
         CalculaSequenciaAbate();
         ui->edtBrinco->setText(QStringLiteral("?"));
         limpaCamposAnimalAnterior(false);
+    } else if (operacaoTela.selecionouLoteAbate && escala) {
+        // A keyboard workstation waits for the ear tag once the schedule has
+        // picked the lot, as it does after the lot search.
+        operacaoTela.atalhoAcionado = atF2;
+        AcionaAtalho();
     }
     mostraLote();
-    if (RegistroAbate.idLoteAbate.definido()) CarregaCarimbos(RegistroAbate.idLoteAbate);
-    RegistroAbate.id_recebimento_gado = {};
-    ui->dblkCarimbo->clearChoice();
+    carimbosDoLote();
 }
 
 void TF_PontoControleRastreabilidade1::PassoAposConfirmacao()
 {
+    const TVariante loteAntes = RegistroAbate.idLoteAbate;
     try {
         if (Parametros.utilizaSeqLoteAutomatica == 1)
             SelecionaLoteEscala();
         else
             AtualizaLoteAbate();
+        // The schedule moved on to another lot: its stamps, as F3 loads
+        // them; a record never carries a receiving of another lot.
+        if (RegistroAbate.idLoteAbate != loteAntes) carimbosDoLote();
     } catch (...) {
         esqueceLote();
         throw;

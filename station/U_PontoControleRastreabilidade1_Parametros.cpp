@@ -194,13 +194,18 @@ void TF_PontoControleRastreabilidade1::AjustaLayoutTela()
         ui->pnlAtalhoCarimbo->move(xSobRaca(ui->pnlAtalhoRaca), ui->pnlAtalhoCarimbo->y());
         ui->pnlCarimbo->setGeometry(xSobRaca(ui->pnlRaca), ui->pnlCarimbo->y(), ui->pnlCarimbo->width() + w + 3,
                                     ui->pnlCarimbo->height());
+        // The list's own frame grows with it, or it would cut the list.
+        ui->pnlEdtCarimbo->resize(ui->pnlEdtCarimbo->width() + w + 3, ui->pnlEdtCarimbo->height());
         ui->dblkCarimbo->resize(ui->dblkCarimbo->width() + w - 7, ui->dblkCarimbo->height());
     } else if (carimbo == 0) {
         const int w = ui->pnlCarimboContainer->width();
         ui->pnlCarimboContainer->hide();
         ui->pnlGenero->resize(ui->pnlGenero->width() + w, ui->pnlGenero->height());
+        ui->pnlEdtGenero->resize(ui->pnlEdtGenero->width() + w, ui->pnlEdtGenero->height());
         ui->DBLkGenero->resize(ui->DBLkGenero->width() + w, ui->DBLkGenero->height());
-        ui->pnlGeneroContainer->resize(ui->pnlGeneroContainer->width() + w + 10, ui->pnlGeneroContainer->height());
+        // Within its row: the row itself is as wide as both areas.
+        ui->pnlGeneroContainer->resize(qMin(ui->pnlGeneroContainer->width() + w + 10, ui->pnlGeneroCarimbo->width()),
+                                       ui->pnlGeneroContainer->height());
     }
 
     operacaoTela.erroLeituraRFID = false;

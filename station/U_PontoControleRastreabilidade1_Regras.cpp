@@ -157,7 +157,7 @@ TBrincoNormalizado normalizaBrinco(const QString &codigo, int atalhoAcionado, co
 bool brincoDigitadoValido(const QString &texto, const TSiglaRastreabilidade &siglas)
 {
     const QString t = texto.trimmed();
-    if (t.isEmpty() || t == QLatin1String("?")) return false;
+    if (t.isEmpty() || t == QLatin1String("?") || t.size() > kTamanhoMaximoBrinco) return false;
     const bool soDigitos = std::all_of(t.begin(), t.end(), [](QChar ch) { return ch >= '0' && ch <= '9'; });
     return soDigitos || t == siglas.SB_EX || t == siglas.SB || t == siglas.NR;
 }
@@ -258,6 +258,9 @@ bool limpaRegistro(TRegistroAbate &reg, TOperacao &op, const QString &vDIAOld, c
         reg.DIA.idade.meses = {};
         reg.DIA.Raca = {};
         reg.DIA.sexo = {};
+        // The genus is given per animal (its card): kept, it would let the
+        // next animal through without one.
+        reg.especie = {};
     }
     reg.DIA.idDIA = {};
     TAnomalia &a = reg.anomalias;

@@ -95,8 +95,13 @@ TBrincoNormalizado normalizaBrinco(const QString &codigo, int atalhoAcionado, co
 // A DIA number of 15 characters (a number that lost its leading zero) as 16.
 QString completaDezesseisDigitos(const QString &numeroDia);
 
-// What was typed in the ear-tag field is acceptable: not "?" or blank, and
-// digits only unless it is one of the special identifications.
+// The longest ear tag: a DIA number has at most 16 digits, and the DIA
+// number's column, which every ear tag is looked up in, holds 20.
+inline constexpr qsizetype kTamanhoMaximoBrinco = 20;
+
+// What was typed in the ear-tag field is acceptable: not "?" or blank, no
+// longer than kTamanhoMaximoBrinco, and digits only unless it is one of the
+// special identifications.
 bool brincoDigitadoValido(const QString &texto, const TSiglaRastreabilidade &siglas);
 
 // The RFID tag of a reading of reader 2: 34 or more characters give the 15
@@ -135,7 +140,8 @@ QString classificaRegistro(const TRegistroAbate &reg, const TSiglaRastreabilidad
 
 // LimpaRegistro on the record: clears what goes for the next animal and
 // returns whether the previous animal's identification and attributes went
-// (they stay after a special identification unless the parameter is 1).
+// (they stay after a special identification unless the parameter is 1). The
+// genus goes with them; the stamp, typification and quality stay.
 bool limpaRegistro(TRegistroAbate &reg, TOperacao &op, const QString &vDIAOld, const TSiglaRastreabilidade &siglas,
                    const TVariante &limpaBrincoPrimeiroPonto);
 // Whether the last confirmed identification was a special one.

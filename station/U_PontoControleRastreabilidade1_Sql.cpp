@@ -42,6 +42,8 @@ const db::StatementList &stationStatements()
               {"codigo_empresa", ParamType::Float},
               {"desde", ParamType::Float}}},
             {"Q_14Digitos", kOwner, sql::Q_14Digitos, {{"SISBOV", ParamType::String}}},
+            {"Q_14DigitosAteData", kOwner, sql::Q_14DigitosAteData,
+             {{"SISBOV", ParamType::String}, {"DATA_ABATE", ParamType::Date}}},
             {"Q_SISBOV", kOwner, sql::Q_SISBOV,
              {{"DATA_ABATE", ParamType::Date}, {"EMPRESA", ParamType::Float}, {"SISBOV", ParamType::String}}},
             {"Q_SISBOVLote", kOwner, sql::Q_SISBOVLote,

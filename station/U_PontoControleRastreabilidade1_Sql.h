@@ -364,6 +364,53 @@ select t.*
 where rownum = 1
 )SQL";
 
+// Q_14Digitos up to the date being worked: asked when Q_14Digitos found
+// its short number on a later day's order only.
+inline constexpr const char Q_14DigitosAteData[] = R"SQL(
+select t.*
+  from(
+      SELECT  NUMERO_DIA,
+             SISBOV ,
+             DATA_ABATE ,
+             count(*) over(partition by data_abate) qtde_data
+        FROM (
+              SELECT NUMERO_DIA,
+                     SUBSTR(D.NUMERO_DIA, 8,6) SISBOV,
+                     O.DATA_ABATE
+                FROM KORVA_PEC.DIA D ,
+                     KORVA_PEC.GTA GTA,
+                     KORVA_PEC.RECEBIMENTO_GADO R,
+                     KORVA_PEC.ORDEM_COMPRA_GADO O
+               WHERE D.ID_GTA                    = GTA.ID_GTA
+                 AND GTA.ID_RECEBIMENTO_GADO     = R.ID_RECEBIMENTO_GADO
+                 AND R.ID_ORDEM_COMPRA_GADO      = O.ID_ORDEM_COMPRA_GADO
+                 AND NOT EXISTS (SELECT 1
+                                   FROM KORVA_PEC.REGISTRO_ABATE R
+                                  WHERE R.ID_DIA  = D.ID_DIA)
+                 AND LENGTH(D.NUMERO_DIA) = 14
+               union all
+               SELECT NUMERO_DIA,
+                     SUBSTR(D.NUMERO_DIA,10,6) SISBOV ,
+                     O.DATA_ABATE
+                FROM KORVA_PEC.DIA D ,
+                     KORVA_PEC.GTA GTA,
+                     KORVA_PEC.RECEBIMENTO_GADO R,
+                     KORVA_PEC.ORDEM_COMPRA_GADO O
+               WHERE D.ID_GTA                    = GTA.ID_GTA
+                 AND GTA.ID_RECEBIMENTO_GADO     = R.ID_RECEBIMENTO_GADO
+                 AND R.ID_ORDEM_COMPRA_GADO      = O.ID_ORDEM_COMPRA_GADO
+                 AND NOT EXISTS (SELECT 1
+                                   FROM KORVA_PEC.REGISTRO_ABATE R
+                                  WHERE R.ID_DIA  = D.ID_DIA)
+                 AND LENGTH(NUMERO_DIA) = 16
+             )
+       WHERE SISBOV = :SISBOV
+         AND DATA_ABATE <= :DATA_ABATE
+       order by data_abate desc
+      )t
+where rownum = 1
+)SQL";
+
 // Unrecorded DIAs with this short number on the company's orders of the day.
 inline constexpr const char Q_SISBOV[] = R"SQL(
 SELECT  NUMERO_DIA,
@@ -647,14 +694,17 @@ SELECT 1
 // Pre-slaughter anomalies of the DIA that disqualify for the destination:
 // those of its disqualified GTA among the lot's receivings and its own when
 // the DIA is disqualified. Every row also carries the descriptions and motives
-// joined, and how many rows were joined.
+// joined in the order they were recorded (the GTA's, then the DIA's), and how
+// many rows were joined. LISTAGG as a window function (Oracle 11gR2 on):
+// WM_CONCAT is gone from the Oracle versions plants run.
 inline constexpr const char Q_Desclassificacao[] = R"SQL(
 SELECT DISTINCT V.MOTIVO,
        V.RESULTADO_CLASSIFICACAO,
-       SUBSTR(WM_CONCAT(V.DESCRICAO) OVER (), 1, 100) DESCRICAO,
-       SUBSTR(WM_CONCAT(V.MOTIVO) OVER (), 1, 40) MOTIVOS_AB,
+       SUBSTR(LISTAGG(V.DESCRICAO, ',') WITHIN GROUP (ORDER BY V.ORIGEM, V.ID_HISTORICO) OVER (), 1, 100) DESCRICAO,
+       SUBSTR(LISTAGG(V.MOTIVO, ',') WITHIN GROUP (ORDER BY V.ORIGEM, V.ID_HISTORICO) OVER (), 1, 40) MOTIVOS_AB,
        COUNT(*) OVER () QTDE_LINHAS
-  FROM (SELECT HG.MOTIVO_DESCLASSIFICACAO MOTIVO, HG.RESULTADO_CLASSIFICACAO, M.DESCRICAO
+  FROM (SELECT HG.MOTIVO_DESCLASSIFICACAO MOTIVO, HG.RESULTADO_CLASSIFICACAO, M.DESCRICAO,
+               0 ORIGEM, HG.ID_HISTORICO_ANOMALIA_GTA ID_HISTORICO
           FROM KORVA_PEC.DIA D
           JOIN KORVA_PEC.GTA G ON G.ID_GTA = D.ID_GTA
           JOIN KORVA_PEC.HISTORICO_ANOMALIA_GTA HG ON HG.ID_GTA = G.ID_GTA
@@ -671,7 +721,8 @@ SELECT DISTINCT V.MOTIVO,
                                              ON C.ID_ITEM_RECEBIMENTO_GADO = I.ID_ITEM_RECEBIMENTO_GADO
                                           WHERE C.ID_LOTE_ABATE = :ID_LOTE_ABATE)
         UNION ALL
-        SELECT HD.MOTIVO_DESCLASSIFICACAO MOTIVO, HD.RESULTADO_CLASSIFICACAO, M.DESCRICAO
+        SELECT HD.MOTIVO_DESCLASSIFICACAO MOTIVO, HD.RESULTADO_CLASSIFICACAO, M.DESCRICAO,
+               1 ORIGEM, HD.ID_HISTORICO_ANOMALIA_DIA ID_HISTORICO
           FROM KORVA_PEC.DIA D
           JOIN KORVA_PEC.HISTORICO_ANOMALIA_DIA HD ON HD.ID_DIA = D.ID_DIA
           JOIN KORVA_PEC.MOTIVO_DESCLASSIFICACAO M ON M.SIGLA = HD.MOTIVO_DESCLASSIFICACAO

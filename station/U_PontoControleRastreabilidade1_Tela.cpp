@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 
 namespace rastro::station {
@@ -37,6 +38,22 @@ void corDaFonte(QWidget *w, const QColor &cor)
     QPalette p = w->palette();
     p.setColor(QPalette::WindowText, cor);
     w->setPalette(p);
+}
+
+// A message is read whole: it wraps, and its font shrinks from the line's
+// own size until every line and every word shows in the label.
+void cabeNaLinha(QLabel *l, qreal pontos)
+{
+    QStringList palavras = l->text().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    QFont f = l->font();
+    for (qreal t = pontos;; t -= 0.5) {
+        f.setPointSizeF(t);
+        l->setFont(f);
+        const QFontMetrics fm(f);
+        int larga = 0;
+        for (const QString &p : std::as_const(palavras)) larga = qMax(larga, fm.horizontalAdvance(p));
+        if (t <= 6 || (larga <= l->contentsRect().width() && l->heightForWidth(l->width()) <= l->height())) break;
+    }
 }
 } // namespace
 
@@ -66,7 +83,13 @@ void TF_PontoControleRastreabilidade1::setPainelAtalho(int atalho, const QColor 
 
 void TF_PontoControleRastreabilidade1::setAlturaJanela(int altura)
 {
-    resize(width(), altura);
+    // The design's heights counted the title bar; here the window's height is
+    // its inside, under the tool strip. It grows to hold every row shown.
+    int fundo = 0;
+    for (QWidget *linha : body()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (linha->isVisibleTo(body()) && linha != focoNeutro_ && linha != ui->pnlSequenciaGerada)
+            fundo = qMax(fundo, linha->geometry().bottom() + 1);
+    resize(width(), qMax(altura, Panel_ToolBar->height() + fundo + 3));
 }
 
 void TF_PontoControleRastreabilidade1::estacionaFoco()
@@ -141,9 +164,11 @@ void TF_PontoControleRastreabilidade1::LimpaRegistro()
     const bool vao = limpaRegistro(RegistroAbate, operacaoTela, vDIAOld, SiglaRastreabilidade,
                                    Parametros.limpa_brinco_primeiro_ponto);
     if (vao) {
-        // Genus, stamp, typification and quality keep their values, so their
-        // fields keep showing them: what is written is what the operator sees.
+        // Stamp, typification and quality keep their values, so their fields
+        // keep showing them: what is written is what the operator sees. The
+        // genus goes with the animal.
         ui->dblkRaca->clearChoice();
+        ui->DBLkGenero->clearChoice();
         ui->edtCracha->setText(QStringLiteral("?"));
         ui->edtSexo->clear();
         ui->edtIdade->clear();
@@ -176,6 +201,7 @@ void TF_PontoControleRastreabilidade1::LimpaTagRFID()
     RegistroAbate.tagRFID = {};
     ui->edtIdentificadorRFID->setText(QStringLiteral("?"));
     operacaoTela.erroLeituraRFID = false;
+    TimerLimpaMensagem->stop();
 }
 
 void TF_PontoControleRastreabilidade1::DesmarcaMotivos()
@@ -185,7 +211,9 @@ void TF_PontoControleRastreabilidade1::DesmarcaMotivos()
 
 void TF_PontoControleRastreabilidade1::TimerLimpaMensagemTimer()
 {
-    LimpaMensagens();
+    // Only the refusal's own message goes: one that replaced it since (the
+    // next ear tag's, a confirmation's) stays.
+    if (ui->lblMensagem->text() == mensagemRFID_) Mensagem(QString(), Cor::Branco);
     operacaoTela.erroLeituraRFID = false;
     TimerLimpaMensagem->stop();
     ui->edtIdentificadorRFID->clear();
@@ -208,16 +236,15 @@ void TF_PontoControleRastreabilidade1::Mensagem(const QString &texto, Cor cor)
 {
     if (cor != Cor::Atual) corDaFonte(ui->lblMensagem, cor == Cor::Vermelho ? QColor(Qt::red) : QColor(Qt::white));
     ui->lblMensagem->setText(texto);
+    cabeNaLinha(ui->lblMensagem, pontosMensagem_);
     registraMensagem(QStringLiteral("M"), ui->lblMensagem);
 }
 
 void TF_PontoControleRastreabilidade1::MensagemTecnica(const QString &texto, int tamanhoPontos)
 {
-    QFont f = ui->lblMensagemTecnica->font();
-    f.setPointSize(tamanhoPontos);
-    ui->lblMensagemTecnica->setFont(f);
     corDaFonte(ui->lblMensagemTecnica, Qt::white);
     ui->lblMensagemTecnica->setText(texto);
+    cabeNaLinha(ui->lblMensagemTecnica, tamanhoPontos);
     registraMensagem(QStringLiteral("T"), ui->lblMensagemTecnica);
 }
 
@@ -261,8 +288,11 @@ void TF_PontoControleRastreabilidade1::registra(const QString &linha, const QStr
 
 void TF_PontoControleRastreabilidade1::MostraErro(const QString &mensagem)
 {
+    // A driver's text breaks its lines and indents them: on the panel it is
+    // one paragraph, so more of it shows.
     const QString sessao = verificaConexao();
-    MensagemTecnica(QStringLiteral("Mensagem Técnica: ") + mensagem + (sessao.isEmpty() ? QString() : u'\n' + sessao),
+    MensagemTecnica(QStringLiteral("Mensagem Técnica: ") + mensagem.simplified() +
+                        (sessao.isEmpty() ? QString() : u'\n' + sessao.simplified()),
                     11);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/serial/serial_port.h"
 
 #include "data/U_Global_Library.h"
+#include "platform/db/query.h"
 #include "forms/DataSetColumns.h"
 #include "forms/U_Aviso.h"
 #include "station/U_PontoControlePesquisaLote.h"
@@ -20,6 +21,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableView>
+#include <QThread>
 #include <QTimer>
 #include <QtTest>
 
@@ -224,6 +226,24 @@ QColor EstacaoFixture::corMensagem() const
 QColor EstacaoFixture::fundo(const char *nome) const
 {
     return w(nome)->palette().color(QPalette::Window);
+}
+
+qint64 EstacaoFixture::pidDaSessao()
+{
+    db::Query pid(data::DBXConnection(), QStringLiteral("SELECT pg_backend_pid() PID FROM DUAL"));
+    pid.open();
+    return pid.value(QStringLiteral("PID")).toLongLong();
+}
+
+void EstacaoFixture::encerraSessao(qint64 pid)
+{
+    // pg_terminate_backend only signals: wait for the backend to leave.
+    sql(QStringLiteral("SELECT pg_terminate_backend(%1, 10000)").arg(pid));
+    for (int i = 0; i < 1000 && contagem(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = %1").arg(pid)) > 0;
+         ++i)
+        QThread::msleep(10);
+    if (contagem(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = %1").arg(pid)) > 0)
+        qFatal("session %lld did not end", pid);
 }
 
 void EstacaoFixture::sql(const QString &texto)

@@ -105,6 +105,12 @@ public:
     QColor corMensagem() const;
     QColor fundo(const char *nome) const;
 
+    // The server process of the station's database session.
+    qint64 pidDaSessao();
+    // The server ends that session (as a restart or a dropped network does);
+    // returns once it is gone.
+    void encerraSessao(qint64 pid);
+
     // Runs SQL as the administrator on the station's database.
     void sql(const QString &texto);
     // The first column of the first row (null when none), as the login user.

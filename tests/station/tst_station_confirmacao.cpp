@@ -127,6 +127,9 @@ private slots:
     void etiquetasPorResolucao();
     void etiquetaLayoutAntigo();
     void segundaViaEUltimaEtiqueta();
+    void pedidoDeSegundaViaTermina_data();
+    void pedidoDeSegundaViaTermina();
+    void ultimaEtiquetaDestaEstacao();
     void loteFechadoPelaConfirmacao();
 };
 
@@ -419,6 +422,16 @@ void TstStationConfirmacao::oQueSeGravaEOQueSeVe()
     QVERIFY2(igual(naTelaQualidade, gravado.at(1)), qPrintable(gravado.at(1).toString()));
     QVERIFY(igual(naTelaCarimbo, gravado.at(2)));
     QVERIFY(igual(naTelaGenero, gravado.at(3)));
+    // The genus is the animal's own: a third animal of the same age band
+    // without its card shows none and is refused, not written with the
+    // second one's genus.
+    f.digitaBrinco(QStringLiteral("0105520031100042"));
+    QVERIFY2(t.operacaoTela.leuBrinco, qPrintable(f.mensagem()));
+    QCOMPARE(t.RegistroAbate.idade.codigoFaixa, TVariante("3"));
+    QVERIFY(genero->keyValue().isNull());
+    f.tecla(Qt::Key_F12);
+    QCOMPARE(f.mensagem(), QStringLiteral("Informe o GÊNERO para poder CONFIRMAR!"));
+    QCOMPARE(ultimoRegistro(f), segundo);
 }
 
 // ---------------------------------------------------------------- sequence
@@ -654,6 +667,9 @@ void TstStationConfirmacao::falhaDeImpressaoAposOCommit()
     f.tecla(Qt::Key_F12);
     QCOMPARE(registrosDeHoje(f, 1), 4);
     QVERIFY2(f.tecnica().contains(QStringLiteral("Problemas ao")), qPrintable(f.tecnica()));
+    // The carcass without its label is on the main line, in red.
+    QCOMPARE(f.mensagem(), QStringLiteral("CONFIRMADO! Etiqueta NÃO impressa: imprima com \"Ultima Etiqueta\"."));
+    QCOMPARE(f.corMensagem(), QColor(Qt::red));
     QVERIFY(!t.operacaoTela.leuBrinco);
     QCOMPARE(t.operacaoTela.atalhoAcionado, int(station::atF2));
     // Reprinted on a port that works.
@@ -757,6 +773,74 @@ void TstStationConfirmacao::segundaViaEUltimaEtiqueta()
     f.w<QToolButton>("B_UltimaEtiqueta")->click();
     etiqueta = leia(pasta.path() + QStringLiteral("/LPT1.prn"));
     QVERIFY2(etiqueta.contains("0003") && etiqueta.contains("0105520031100031"), etiqueta.constData());
+}
+
+// A second copy asked for and then given up, or failed, never decides what
+// the next confirmation prints.
+void TstStationConfirmacao::pedidoDeSegundaViaTermina_data()
+{
+    QTest::addColumn<QString>("sequencia");   // typed in the second-copy field
+    QTest::addColumn<bool>("erroDoBanco");    // the second copy's read fails
+    QTest::newRow("Enter without a sequence") << QString() << false;
+    QTest::newRow("database error") << QStringLiteral("2") << true;
+}
+
+void TstStationConfirmacao::pedidoDeSegundaViaTermina()
+{
+    QFETCH(QString, sequencia);
+    QFETCH(bool, erroDoBanco);
+    OpcoesEstacao o = estacao(1);
+    QTemporaryDir pasta;
+    portasDeEtiqueta(o, pasta.path());
+    EstacaoFixture f(o);
+    auto &t = f.tela();
+    escolhePorta(f, QStringLiteral("LPT1"));
+    f.w<QToolButton>("SpeedButton2")->click();
+    QCOMPARE(f.foco(), f.w("edtSequenciaAbate"));
+    f.digita(sequencia);
+    if (erroDoBanco)
+        f.sql(QStringLiteral("ALTER TABLE korva_pec.registro_abate RENAME COLUMN sequencia_abate TO sequencia_fora"));
+    f.tecla(Qt::Key_Return);
+    if (erroDoBanco) {
+        QVERIFY2(f.tecnica().startsWith(QStringLiteral("Mensagem Técnica: ")), qPrintable(f.tecnica()));
+        f.sql(QStringLiteral("ALTER TABLE korva_pec.registro_abate RENAME COLUMN sequencia_fora TO sequencia_abate"));
+    }
+    QVERIFY(!f.w("PanelSequenciaAbate")->isVisible());
+    QVERIFY(!t.segundaVia);
+    QVERIFY(!QFile::exists(pasta.path() + QStringLiteral("/LPT1.prn")));
+    // The next animal gets its own label.
+    f.escolheLote(1001);
+    animalPlanta1(f, QStringLiteral("0105520036543217"));
+    f.tecla(Qt::Key_F12);
+    QCOMPARE(registrosDeHoje(f, 1), 4);
+    const QByteArray etiqueta = leia(pasta.path() + QStringLiteral("/LPT1.prn"));
+    QVERIFY2(etiqueta.contains("0105520036543217") && etiqueta.contains("0004"), etiqueta.constData());
+    QCOMPARE(f.mensagem(), QStringLiteral("CONFIRMADO!"));
+}
+
+// "Ultima Etiqueta" reprints this workstation's last animal, not the day's
+// highest sequence, which is another workstation's as soon as two record.
+void TstStationConfirmacao::ultimaEtiquetaDestaEstacao()
+{
+    OpcoesEstacao o = estacao(1);
+    QTemporaryDir pasta;
+    portasDeEtiqueta(o, pasta.path());
+    EstacaoFixture f(o);
+    escolhePorta(f, QStringLiteral("LPT1"));
+    f.escolheLote(1001);
+    animalPlanta1(f, QStringLiteral("0105520036543217"));
+    f.tecla(Qt::Key_F12);
+    QCOMPARE(registrosDeHoje(f, 1), 4);
+    // Another workstation records sequence 5 meanwhile.
+    f.sql(QStringLiteral("INSERT INTO korva_pec.registro_abate (id_registro_abate, data_abate, codigo_empresa, "
+                         "cracha, numero_brinco, id_lote_abate, sequencia_abate, resultado_classificacao, manual) "
+                         "VALUES (nextval('korva_pec.sq_registro_abate'), current_date, 1, '0005', "
+                         "'0105520031100097', 1001, 5, 'EX', 0)"));
+    QFile::remove(pasta.path() + QStringLiteral("/LPT1.prn"));
+    f.w<QToolButton>("B_UltimaEtiqueta")->click();
+    const QByteArray etiqueta = leia(pasta.path() + QStringLiteral("/LPT1.prn"));
+    QVERIFY2(etiqueta.contains("0105520036543217") && etiqueta.contains("0004"), etiqueta.constData());
+    QVERIFY2(!etiqueta.contains("0105520031100097"), etiqueta.constData());
 }
 
 void TstStationConfirmacao::loteFechadoPelaConfirmacao()

@@ -13,10 +13,10 @@
 
 #include "data/U_Global_Library.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QToolButton>
 #include <QtTest>
 
@@ -93,6 +93,7 @@ private slots:
     void portaDeEtiqueta_data();
     void portaDeEtiqueta();
     void leitorDesligadoERelegado();
+    void usoDoLayoutAntigoSemSessao();
 };
 
 void TstStationFalhas::sessaoEncerradaEmCadaInstrucao()
@@ -115,18 +116,11 @@ void TstStationFalhas::sessaoEncerradaEmCadaInstrucao()
     for (int k = 1; k <= instrucoes; ++k) {
         const QString brinco = QStringLiteral("01055200390%1").arg(k, 5, 10, QLatin1Char('0'));
         animal(f, brinco);
-        db::Query pid(conexao, QStringLiteral("SELECT pg_backend_pid() PID FROM DUAL"));
-        pid.open();
-        const qint64 sessao = pid.value(QStringLiteral("PID")).toLongLong();
+        const qint64 sessao = f.pidDaSessao();
         // The server ends the station's session just before its k-th statement.
         int contador = 0;
         conexao.setStatementObserver([&](const QString &) {
-            if (++contador != k) return;
-            f.sql(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(sessao));
-            for (int i = 0; i < 200 && f.contagem(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = %1")
-                                                      .arg(sessao)) > 0;
-                 ++i)
-                QThread::msleep(10);
+            if (++contador == k) f.encerraSessao(sessao);
         });
         f.tecla(Qt::Key_F12);
         conexao.setStatementObserver({});
@@ -291,6 +285,52 @@ void TstStationFalhas::leitorDesligadoERelegado()
     animal(f, brinco);
     f.tecla(Qt::Key_F12);
     QCOMPARE(registros(f, brinco), 1);
+}
+
+// Plant 5 prints old-style layout 2. The session ends just before the
+// layout's use is recorded, after the record was committed and the label
+// sent: the host goes on, the label is there, the operator is told.
+void TstStationFalhas::usoDoLayoutAntigoSemSessao()
+{
+    QTemporaryDir pasta;
+    OpcoesEstacao o = OpcoesEstacao::teclado(5, {QStringLiteral("ecotrace-off")});
+    o.iniExtra = QStringLiteral("[station]\nlabel_port=LPT1\n[printer_ports]\nLPT1=%1/LPT1.prn\n").arg(pasta.path());
+    EstacaoFixture f(o);
+    db::Connection &conexao = data::DBXConnection();
+    f.escolheLote(1501);
+    f.digitaBrinco(QStringLiteral("510001"));
+    QVERIFY2(f.tela().operacaoTela.leuBrinco, qPrintable(f.mensagem()));
+    f.tecla(Qt::Key_F10);
+    f.digita(QStringLiteral("C-02"));
+    const qint64 sessao = f.pidDaSessao();
+    bool encerrou = false;
+    conexao.setStatementObserver([&](const QString &sql) {
+        if (encerrou || !sql.contains(QStringLiteral("setar_data_utilizacao"), Qt::CaseInsensitive)) return;
+        encerrou = true;
+        f.encerraSessao(sessao);
+    });
+    f.tecla(Qt::Key_F12);
+    conexao.setStatementObserver({});
+    QVERIFY(encerrou);
+    const QString lote = QStringLiteral("SELECT count(*) FROM korva_pec.registro_abate WHERE codigo_empresa = 5 "
+                                        "AND id_lote_abate = 1501");
+    QCOMPARE(f.contagem(lote), 1);
+    QFile etiqueta(pasta.path() + QStringLiteral("/LPT1.prn"));
+    QVERIFY(etiqueta.open(QIODevice::ReadOnly));
+    const QString brinco = f.valor(QStringLiteral("SELECT numero_brinco FROM korva_pec.registro_abate WHERE "
+                                                  "codigo_empresa = 5 AND id_lote_abate = 1501")).toString();
+    QVERIFY(!brinco.isEmpty());
+    QVERIFY(etiqueta.readAll().contains(brinco.toLatin1()));
+    QVERIFY2(f.tecnica().contains(QStringLiteral("o uso do layout não foi registrado")), qPrintable(f.tecnica()));
+    QVERIFY2(f.tecnica().contains(QStringLiteral("Conexão com o banco de dados restabelecida.")), qPrintable(f.tecnica()));
+    // The next animal is recorded once the session is back.
+    if (!f.tela().operacaoTela.selecionouLoteAbate) f.escolheLote(1501);
+    f.digitaBrinco(QStringLiteral("510002"));
+    QVERIFY2(f.tela().operacaoTela.leuBrinco, qPrintable(f.mensagem()));
+    f.tecla(Qt::Key_F10);
+    f.digita(QStringLiteral("C-02"));
+    f.tecla(Qt::Key_F12);
+    QCOMPARE(f.contagem(lote), 2);
 }
 
 QTEST_MAIN(TstStationFalhas)

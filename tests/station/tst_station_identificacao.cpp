@@ -4,10 +4,12 @@
 // and pending steps; and the attribute checks each reading triggers. Real
 // key presses and real reader ptys.
 
+#include "data/U_Global_Library.h"
 #include "forms/Lamp.h"
 #include "forms/LookupCombo.h"
 #include "forms/U_Aviso.h"
 #include "peripherals/U_Rotinas7.h"
+#include "platform/serial/packet_reader.h"
 #include "platform/serial/serial_port.h"
 #include "platform/serial/serial_setup_dialog.h"
 #include "tests/station/station_fixture.h"
@@ -40,12 +42,14 @@ class TstStationIdentificacao : public QObject {
     Q_OBJECT
 
 private slots:
-    void sisbovAmbiguoNaData();
-    void sisbovUmaVez();
-    void sisbovQuinzeDigitosNoLote();
-    void sisbovVariosForaDoLote();
+    void sisbov_data();
+    void sisbov();
     void semBrinco();
     void digitadoComLetra();
+    void digitadoEmMinusculas();
+    void brincoLongoDemais_data();
+    void brincoLongoDemais();
+    void sessaoPerdidaNoBrincoDigitado();
     void f5DuasVezes();
     void f9SemIdade();
     void f4SemBrinco();
@@ -64,64 +68,74 @@ private slots:
     void pontoDoisAviso();
 };
 
-void TstStationIdentificacao::sisbovAmbiguoNaData()
+void TstStationIdentificacao::sisbov_data()
 {
-    EstacaoFixture f(OpcoesEstacao::comLeitores(1));
+    QTest::addColumn<int>("lote");
+    QTest::addColumn<QString>("leitura");
+    QTest::addColumn<QStringList>("antes");   // run on the database before the station opens
+    QTest::addColumn<QString>("brinco");      // the ear tag it becomes; empty: the ambiguity notice
+    QTest::addColumn<int>("dia");
+
+    QTest::newRow("two DIAs of the date") << 1001 << "654321" << QStringList() << QString() << 0;
+    // Today's 14-digit DIA 20103; yesterday's 29206 shares the short number.
+    QTest::newRow("once") << 1002 << "120003" << QStringList() << "10552011200030" << 20103;
+    QTest::newRow("15 digits, one in the lot") << 1004 << "150015" << QStringList() << "0105520050150015" << 20408;
+    // DIAs 20408 (lot 1004) and 20501 (lot 1005), neither in lot 1001.
+    QTest::newRow("several, none in the lot") << 1001 << "150015" << QStringList() << QString() << 0;
+    QTest::newRow("several in the lot")
+        << 1004 << "150015" << QStringList{QStringLiteral("UPDATE korva_pec.dia SET id_gta = 9005 WHERE id_dia = 20501")}
+        << QString() << 0;
+    // 29206 on tomorrow's order ranks first; the animal on the line is today's.
+    QTest::newRow("a later day's DIA")
+        << 1002 << "120003"
+        << QStringList{QStringLiteral(
+               "UPDATE korva_pec.ordem_compra_gado SET data_abate = current_date + 1 WHERE id_ordem_compra_gado = "
+               "(SELECT r.id_ordem_compra_gado FROM korva_pec.recebimento_gado r JOIN korva_pec.gta g "
+               "ON g.id_recebimento_gado = r.id_recebimento_gado WHERE g.id_gta = 9902)")}
+        << "10552011200030" << 20103;
+}
+
+// A short number names one animal or none: never a guess among several, never
+// an animal of another day.
+void TstStationIdentificacao::sisbov()
+{
+    QFETCH(int, lote);
+    QFETCH(QString, leitura);
+    QFETCH(QStringList, antes);
+    QFETCH(QString, brinco);
+    QFETCH(int, dia);
+    OpcoesEstacao o = OpcoesEstacao::comLeitores(1);
+    o.sqlAntes = antes;
+    EstacaoFixture f(o);
     CapturaAvisos avisos;
     auto &t = f.tela();
-    f.escolheLote(1001);
+    f.escolheLote(lote);
     QCOMPARE(t.operacaoTela.atalhoAcionado, int(station::atF2));
     const QString mensagem = f.mensagem();
-    // 654321: DIA 20010 (lot 1001) and DIA 20320 (lot 1003), both today.
-    f.leitor1()->envia(QStringLiteral("654321"));
-    QTRY_COMPARE(avisos.textos, QStringList{kAmbiguo});
-    QTest::qWait(100);
-    QVERIFY(!t.operacaoTela.leuBrinco);
-    QCOMPARE(f.w<QLineEdit>("edtBrinco")->text(), QStringLiteral("?"));
-    QCOMPARE(t.operacaoTela.atalhoAcionado, int(station::atF2));
-    QCOMPARE(f.mensagem(), mensagem);
-}
-
-void TstStationIdentificacao::sisbovUmaVez()
-{
-    EstacaoFixture f(OpcoesEstacao::comLeitores(1));
-    auto &t = f.tela();
-    f.escolheLote(1002);
-    // 120003: today's 14-digit DIA 20103 (yesterday's 29206 is older).
-    f.leitor1()->envia(QStringLiteral("120003"));
-    QTRY_VERIFY(t.operacaoTela.leuBrinco);
-    QCOMPARE(f.w<QLineEdit>("edtBrinco")->text(), QStringLiteral("10552011200030"));
-    QCOMPARE(t.RegistroAbate.DIA.idDIA, TVariante(20103));
-    QCOMPARE(f.mensagem(), QStringLiteral("Brinco OK"));
-    // Then the badge rule: method "E" at this point goes to the sex.
-    QCOMPARE(t.operacaoTela.atalhoAcionado, int(station::atF5));
-}
-
-void TstStationIdentificacao::sisbovQuinzeDigitosNoLote()
-{
-    EstacaoFixture f(OpcoesEstacao::comLeitores(1));
-    auto &t = f.tela();
-    f.escolheLote(1004);
-    // 150015: the 15-digit DIAs 20408 (lot 1004) and 20501 (lot 1005).
-    f.leitor1()->envia(QStringLiteral("150015"));
-    QTRY_VERIFY(t.operacaoTela.leuBrinco);
-    QCOMPARE(f.w<QLineEdit>("edtBrinco")->text(), QStringLiteral("0105520050150015"));
-    QCOMPARE(t.RegistroAbate.DIA.idDIA, TVariante(20408));
-}
-
-void TstStationIdentificacao::sisbovVariosForaDoLote()
-{
-    EstacaoFixture f(OpcoesEstacao::comLeitores(1));
-    CapturaAvisos avisos;
-    auto &t = f.tela();
-    f.escolheLote(1001);
-    // Two DIAs of the day, neither in lot 1001: never another animal's DIA.
-    f.leitor1()->envia(QStringLiteral("150015"));
-    QTRY_COMPARE(avisos.textos, QStringList{kAmbiguo});
-    QTest::qWait(100);
+    f.leituras({leitura});
+    if (!brinco.isEmpty()) {
+        QVERIFY2(t.operacaoTela.leuBrinco, qPrintable(f.mensagem()));
+        QCOMPARE(f.w<QLineEdit>("edtBrinco")->text(), brinco);
+        QCOMPARE(t.RegistroAbate.DIA.idDIA, TVariante(dia));
+        QVERIFY(avisos.textos.isEmpty());
+        // Then the badge rule: method "E" at this point goes to the sex.
+        QCOMPARE(t.operacaoTela.atalhoAcionado, int(station::atF5));
+        return;
+    }
+    // The notice, and the reading abandoned whole.
+    QCOMPARE(avisos.textos, QStringList{kAmbiguo});
     QVERIFY(!t.operacaoTela.leuBrinco);
     QVERIFY(t.RegistroAbate.DIA.idDIA.vazio());
     QCOMPARE(f.w<QLineEdit>("edtBrinco")->text(), QStringLiteral("?"));
+    QCOMPARE(t.operacaoTela.atalhoAcionado, int(station::atF2));
+    QCOMPARE(f.mensagem(), mensagem);
+    // A reading after it is the next one taken: nothing of the abandoned one
+    // comes late.
+    f.leituras({QStringLiteral("NR")});
+    QVERIFY(t.operacaoTela.leuBrinco);
+    QCOMPARE(f.w<QLineEdit>("edtBrinco")->text(), QStringLiteral("NR"));
+    QVERIFY(t.RegistroAbate.DIA.idDIA.vazio());
+    QCOMPARE(avisos.textos, QStringList{kAmbiguo});
 }
 
 void TstStationIdentificacao::semBrinco()
@@ -154,6 +168,88 @@ void TstStationIdentificacao::digitadoComLetra()
     QVERIFY(!t.operacaoTela.leuBrinco);
     QCOMPARE(t.operacaoTela.atalhoAcionado, int(station::atF2));
     QCOMPARE(t.operacaoTela.brincoManual, 1);
+    // The refused text stays in the field with the keys: corrected, its Enter
+    // reads it.
+    QCOMPARE(f.foco(), f.w("edtBrinco"));
+    f.w<QLineEdit>("edtBrinco")->clear();
+    f.digitaBrinco(QStringLiteral("010552003110006A"));
+    QCOMPARE(f.mensagem(), QStringLiteral("NÚMERO DO BRINCO INVÁLIDO!"));
+    f.tecla(Qt::Key_Backspace);
+    f.digita(QStringLiteral("4"));
+    f.tecla(Qt::Key_Return);
+    QVERIFY2(t.operacaoTela.leuBrinco, qPrintable(f.mensagem()));
+    QCOMPARE(t.RegistroAbate.numeroBrinco, TVariante("0105520031100064"));
+    QCOMPARE(f.mensagem(), QStringLiteral("Brinco OK"));
+}
+
+// The ear-tag field is upper case, as its special texts are.
+void TstStationIdentificacao::digitadoEmMinusculas()
+{
+    EstacaoFixture f(OpcoesEstacao::teclado(1));
+    auto &t = f.tela();
+    f.escolheLote(1005);   // MI: the default texts
+    f.digitaBrinco(QStringLiteral("sb"));
+    QCOMPARE(f.w<QLineEdit>("edtBrinco")->text(), QStringLiteral("SB"));
+    QVERIFY2(t.operacaoTela.leuBrinco, qPrintable(f.mensagem()));
+    QCOMPARE(f.mensagem(), QStringLiteral("Animal Sem Brinco!"));
+}
+
+void TstStationIdentificacao::brincoLongoDemais_data()
+{
+    QTest::addColumn<bool>("digitado");
+    QTest::newRow("typed") << true;
+    QTest::newRow("from reader 1") << false;
+}
+
+// An ear tag longer than any the database holds is bad input, refused as
+// such; it never reaches a statement.
+void TstStationIdentificacao::brincoLongoDemais()
+{
+    QFETCH(bool, digitado);
+    EstacaoFixture f(digitado ? OpcoesEstacao::teclado(1) : OpcoesEstacao::comLeitores(1));
+    auto &t = f.tela();
+    f.escolheLote(1001);
+    const QString longo = QStringLiteral("01055200311000640105520031100064");
+    QStringList instrucoes;
+    data::DBXConnection().setStatementObserver([&instrucoes](const QString &sql) { instrucoes << sql; });
+    if (digitado)
+        f.digitaBrinco(longo);
+    else
+        f.leituras({longo});
+    data::DBXConnection().setStatementObserver({});
+    QCOMPARE(f.mensagem(), QStringLiteral("NÚMERO DO BRINCO INVÁLIDO!"));
+    QVERIFY(f.tecnica().isEmpty());
+    QVERIFY(!t.operacaoTela.leuBrinco);
+    QCOMPARE(t.operacaoTela.atalhoAcionado, int(station::atF2));
+    for (const QString &sql : std::as_const(instrucoes))
+        QVERIFY2(!sql.contains(QStringLiteral("numero_dia"), Qt::CaseInsensitive), qPrintable(sql));
+    // 20 characters is still an ear tag the station looks up.
+    if (!digitado) {
+        f.leituras({QStringLiteral("01055200311000640000")});
+        QCOMPARE(f.mensagem(), QStringLiteral("D.I.A. Não Localizado!"));
+        QVERIFY(t.operacaoTela.leuBrinco);
+    }
+}
+
+// The session lost while a typed ear tag is read (a database restart): the
+// station reconnects, and F2 opens the field empty again, so the next tag
+// typed is read alone, not glued to the old one.
+void TstStationIdentificacao::sessaoPerdidaNoBrincoDigitado()
+{
+    EstacaoFixture f(OpcoesEstacao::teclado(1));
+    auto &t = f.tela();
+    f.escolheLote(1001);
+    f.encerraSessao(f.pidDaSessao());
+    f.digitaBrinco(QStringLiteral("0105520031100064"));
+    QVERIFY2(f.tecnica().contains(QStringLiteral("Conexão com o banco de dados restabelecida.")),
+             qPrintable(f.tecnica()));
+    QVERIFY(!t.operacaoTela.leuBrinco);
+    f.tecla(Qt::Key_F2);
+    QCOMPARE(f.foco(), f.w("edtBrinco"));
+    QCOMPARE(f.w<QLineEdit>("edtBrinco")->text(), QString());
+    f.digitaBrinco(QStringLiteral("0105520031100097"));
+    QVERIFY2(t.operacaoTela.leuBrinco, qPrintable(f.mensagem() + u' ' + f.tecnica()));
+    QCOMPARE(t.RegistroAbate.numeroBrinco, TVariante("0105520031100097"));
 }
 
 void TstStationIdentificacao::f5DuasVezes()
@@ -450,13 +546,16 @@ void TstStationIdentificacao::pacoteDuranteUmAviso()
     f.tecla(Qt::Key_F2);
     QString aviso;
     bool lidoDuranteOAviso = true;
+    bool tomado = false;
+    QObject::connect(t.ComDataPacket, &serial::PacketReader::packet, [&tomado] { tomado = true; });
     QTimer::singleShot(50, [&] {
         auto *notice = qobject_cast<forms::TF_Aviso *>(QApplication::activeModalWidget());
         QVERIFY(notice);
         aviso = notice->lblAviso->text();
-        // An ear tag arrives while the notice is open; it waits for it.
+        // An ear tag arrives while the notice is open: taken from the reader,
+        // it waits for the notice.
         f.leitor1()->envia(QStringLiteral("420003"));
-        QTest::qWait(400);
+        QVERIFY(QTest::qWaitFor([&tomado] { return tomado; }, 5000));
         lidoDuranteOAviso = t.operacaoTela.leuBrinco;
         notice->btnOk->click();
     });

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -51,6 +52,7 @@ class TstStationLote : public QObject {
 
 private slots:
     void escalaTomaOSegundoLote();
+    void escalaTrocaOsCarimbosComOLote();
     void sequenciaPorLote();
     void sequenciaPorDiaDaEmpresaEDeTodas();
     void pais5860();
@@ -58,10 +60,12 @@ private slots:
     void loteEncerrado();
     void escKeepsThePreviousLot();
     void okNaGradeVaziaMantemOLote();
+    void dataDoDialogo();
     void gradeDaPesquisa();
     void generosSemIdadeSempreListados();
     void generoInvalidoLimpaAIdade();
     void carimboUnicoEscolhido();
+    void motivosAposF8ECartoes_data();
     void motivosAposF8ECartoes();
     void tipificacaoSoComParametro();
     void buscaPorTeclado_data();
@@ -81,6 +85,54 @@ void TstStationLote::escalaTomaOSegundoLote()
     QCOMPARE(f.texto("lblDescricaoDestino"), QStringLiteral("CN"));
     // The day-based sequence of plant 4.
     QCOMPARE(f.texto("lblDescricaoSeqAbate"), QStringLiteral("13"));
+}
+
+// Plant 5 switched to the schedule, on its keyboard workstation. Lot 1501 (two
+// trucks, six heads) has five recorded: the sixth closes it and the schedule
+// moves to lot 1502 by itself, whose one truck's stamp is the only one its
+// animals may carry.
+void TstStationLote::escalaTrocaOsCarimbosComOLote()
+{
+    QTemporaryDir pasta;
+    OpcoesEstacao o = OpcoesEstacao::teclado(5, {QStringLiteral("ecotrace-off")});
+    o.iniExtra = QStringLiteral("[station]\nlabel_port=LPT1\n[printer_ports]\nLPT1=%1/LPT1.prn\n").arg(pasta.path());
+    o.sqlAntes << QStringLiteral("UPDATE korva_pec.parametros SET utiliza_seq_escala_abate = 1 WHERE codigo_empresa = 5")
+               << QStringLiteral("DELETE FROM korva_pec.historico_anomalia WHERE id_registro_abate IN (SELECT "
+                                 "id_registro_abate FROM korva_pec.registro_abate WHERE codigo_empresa = 5)")
+               << QStringLiteral("DELETE FROM korva_pec.registro_abate WHERE codigo_empresa = 5")
+               << QStringLiteral("INSERT INTO korva_pec.registro_abate (id_registro_abate, data_abate, codigo_empresa, "
+                                 "cracha, numero_brinco, id_lote_abate, sequencia_abate, resultado_classificacao, manual) "
+                                 "SELECT nextval('korva_pec.sq_registro_abate'), current_date, 5, lpad(n::text, 4, '0'), "
+                                 "'SB', 1501, n, 'NR', 0 FROM generate_series(1, 5) n");
+    EstacaoFixture f(o);
+    auto &t = f.tela();
+    // The schedule picked the lot at once, and the ear tag has the keys.
+    QCOMPARE(t.RegistroAbate.idLoteAbate, station::TVariante(1501));
+    QCOMPARE(f.foco(), f.w("edtBrinco"));
+    f.digitaBrinco(QStringLiteral("510006"));
+    QVERIFY2(t.operacaoTela.leuBrinco, qPrintable(f.mensagem()));
+    f.tecla(Qt::Key_F10);
+    f.digita(QStringLiteral("C-02"));
+    f.tecla(Qt::Key_F12);
+    const QString recebimento = QStringLiteral("SELECT id_recebimento_gado FROM korva_pec.registro_abate WHERE "
+                                               "codigo_empresa = 5 AND sequencia_abate = %1");
+    QCOMPARE(f.valor(recebimento.arg(6)).toInt(), 6501);
+
+    // Lot 1502 now, with its own stamp list and none chosen.
+    QCOMPARE(t.RegistroAbate.idLoteAbate, station::TVariante(1502));
+    QVERIFY(t.RegistroAbate.id_recebimento_gado.vazio());
+    const auto *carimbo = f.w<forms::TDBLookupComboBox>("dblkCarimbo");
+    QCOMPARE(itens(carimbo), QStringList{QStringLiteral("C-0623")});
+    QVERIFY(carimbo->keyValue().isNull());
+    QCOMPARE(f.foco(), f.w("edtBrinco"));
+    f.digitaBrinco(QStringLiteral("520001"));
+    QVERIFY2(t.operacaoTela.leuBrinco, qPrintable(f.mensagem()));
+    f.tecla(Qt::Key_F12);
+    QCOMPARE(f.mensagem(), QStringLiteral("Informe o CARIMBO para poder CONFIRMAR!"));
+    QVERIFY(f.valor(recebimento.arg(7)).isNull());
+    f.tecla(Qt::Key_F10);
+    f.tecla(Qt::Key_F12);
+    QCOMPARE(f.valor(recebimento.arg(7)).toInt(), 6503);
 }
 
 void TstStationLote::sequenciaPorLote()
@@ -123,12 +175,18 @@ void TstStationLote::siglasDoDestino()
 {
     EstacaoFixture f(OpcoesEstacao::teclado(1));
     auto &s = f.tela().SiglaRastreabilidade;
-    f.escolheLote(1005);   // MI: no identification texts
-    QCOMPARE(s, (station::TSiglaRastreabilidade{"NR", "SB-EX", "SB"}));
-    f.escolheLote(1002);   // CN: only an SB text
-    QCOMPARE(s, (station::TSiglaRastreabilidade{"NR", "SB-EX", "SB-CN"}));
     f.escolheLote(1001);   // UE: all three
     QCOMPARE(s, (station::TSiglaRastreabilidade{"NR", "SBXUE", "SB-UE"}));
+    // CN has only an SB text: the other two are the defaults, not UE's.
+    f.escolheLote(1002);
+    QCOMPARE(s, (station::TSiglaRastreabilidade{"NR", "SB-EX", "SB-CN"}));
+    // So UE's text is no special identification in lot 1002: typed, it is
+    // an invalid ear tag, not an exportable animal without one.
+    f.digitaBrinco(QStringLiteral("SBXUE"));
+    QCOMPARE(f.mensagem(), QStringLiteral("NÚMERO DO BRINCO INVÁLIDO!"));
+    QVERIFY(!f.tela().operacaoTela.leuBrinco);
+    f.escolheLote(1005);   // MI: no identification texts
+    QCOMPARE(s, (station::TSiglaRastreabilidade{"NR", "SB-EX", "SB"}));
 }
 
 void TstStationLote::loteEncerrado()
@@ -192,6 +250,30 @@ void TstStationLote::okNaGradeVaziaMantemOLote()
     QCOMPARE(linhas, 0);
     QVERIFY(t.operacaoTela.selecionouLoteAbate);
     QCOMPARE(t.RegistroAbate.idLoteAbate, station::TVariante(1002));
+}
+
+// The slaughter date typed as the workstations type dates; a text that is no
+// date is refused and the day stays, never silently the server's.
+void TstStationLote::dataDoDialogo()
+{
+    EstacaoFixture f(OpcoesEstacao::comLeitores(1));
+    const auto digitaData = [&f](const QString &texto) {
+        responde([texto](QWidget *dialogo) {
+            auto *entrada = dialogo->findChild<QLineEdit *>();
+            QTest::keyClicks(entrada, texto);
+            QTest::keyClick(entrada, Qt::Key_Return);
+        });
+        f.tecla(Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+    };
+    const QDate hoje = f.w<QDateEdit>("edtDataAbate")->date();
+    digitaData(QStringLiteral("5/3/25"));
+    QCOMPARE(f.w<QDateEdit>("edtDataAbate")->date(), QDate(2025, 3, 5));
+    digitaData(QStringLiteral("31/02/2025"));
+    QCOMPARE(f.w<QDateEdit>("edtDataAbate")->date(), QDate(2025, 3, 5));
+    QCOMPARE(f.mensagem(), QStringLiteral("Data inválida: \"31/02/2025\". Informe a data como dd/mm/aaaa."));
+    QCOMPARE(f.corMensagem(), QColor(Qt::red));
+    digitaData(hoje.toString(QStringLiteral("dd/MM/yyyy")));
+    QCOMPARE(f.w<QDateEdit>("edtDataAbate")->date(), hoje);
 }
 
 void TstStationLote::gradeDaPesquisa()
@@ -295,30 +377,45 @@ void TstStationLote::carimboUnicoEscolhido()
     QCOMPARE(f.w<forms::TDBLookupComboBox>("dblkCarimbo")->count(), 2);
 }
 
+void TstStationLote::motivosAposF8ECartoes_data()
+{
+    QTest::addColumn<QStringList>("ocultos");    // line motives not shown at this plant
+    QTest::addColumn<QList<int>>("contagens");   // items of the list after each card
+    QTest::addColumn<QStringList>("marcados");   // ticked after each card, joined by ","
+    // More than 8: the first card empties the full list and ticks its motive.
+    QTest::newRow("ten motives") << QStringList() << QList<int>{1, 2, 2, 3}
+                                 << QStringList{"CONTUS", "CONTUS,ABSCES", "CONTUS,ABSCES", "CONTUS,ABSCES,GORD"};
+    // 8 or fewer: the list F8 filled stays, and a card ticks its own motive only.
+    QTest::newRow("five motives") << QStringList{"CISTIC", "TUBERC", "HEMATO", "FRATUR", "GORD"}
+                                  << QList<int>{5, 5, 5, 5}
+                                  << QStringList{"CONTUS", "ABSCES,CONTUS", "ABSCES,CONTUS", "ABSCES,CONTUS"};
+}
+
 void TstStationLote::motivosAposF8ECartoes()
 {
-    EstacaoFixture f(OpcoesEstacao::comLeitores(1));
+    QFETCH(QStringList, ocultos);
+    QFETCH(QList<int>, contagens);
+    QFETCH(QStringList, marcados);
+    OpcoesEstacao o = OpcoesEstacao::comLeitores(1);
+    for (const QString &m : ocultos)
+        o.sqlAntes << QStringLiteral("UPDATE korva_pec.motivo_desclassificacao SET visib_calha = 0 WHERE sigla = '%1'").arg(m);
+    EstacaoFixture f(o);
     auto &t = f.tela();
     f.escolheLote(1001);
-    f.leitor1()->envia(QStringLiteral("1051000000200051"));
-    QTRY_VERIFY(t.operacaoTela.leuBrinco);
+    f.leituras({QStringLiteral("1051000000200051")});
+    QVERIFY(t.operacaoTela.leuBrinco);
     auto *motivos = f.w<forms::TCheckListComboBox>("dblkDesclassificacao");
     f.tecla(Qt::Key_F8);
-    QCOMPARE(motivos->count(), 10);
+    QCOMPARE(motivos->count(), 10 - ocultos.size());
     QVERIFY(motivos->checkedItems().isEmpty());
     QVERIFY(t.RegistroAbate.anomalias.desclassificadoCanaleta);
-    // Cards read meanwhile: the first empties the full list and ticks its motive.
-    f.leitor1()->envia(QStringLiteral("DMCONTUS"));
-    QTRY_COMPARE(motivos->count(), 1);
-    QCOMPARE(motivos->checkedItems(), QStringList{"CONTUS"});
-    f.leitor1()->envia(QStringLiteral("DMABSCES"));
-    QTRY_COMPARE(motivos->count(), 2);
-    QCOMPARE(motivos->checkedItems(), (QStringList{"CONTUS", "ABSCES"}));
-    // A code that is not a line motive adds nothing.
-    f.leitor1()->envia(QStringLiteral("DMVAC"));
-    f.leitor1()->envia(QStringLiteral("DMGORD"));
-    QTRY_COMPARE(motivos->count(), 3);
-    QCOMPARE(motivos->checkedItems(), (QStringList{"CONTUS", "ABSCES", "GORD"}));
+    // Cards read meanwhile; one that is not a line motive (VAC) adds nothing.
+    const QStringList cartoes{"DMCONTUS", "DMABSCES", "DMVAC", "DMGORD"};
+    for (int i = 0; i < cartoes.size(); ++i) {
+        f.leituras({cartoes.at(i)});
+        QCOMPARE(motivos->count(), contagens.at(i));
+        QCOMPARE(motivos->checkedItems().join(QLatin1Char(',')), marcados.at(i));
+    }
 }
 
 void TstStationLote::tipificacaoSoComParametro()

@@ -193,6 +193,8 @@ void TstStationRegras::brincoDigitado_data()
     QTest::newRow("SB") << "SB" << true;
     QTest::newRow("NR") << "NR" << true;
     QTest::newRow("SB blank is not typed as special") << "SB 1" << false;
+    QTest::newRow("20 digits") << "01055200311000640000" << true;
+    QTest::newRow("21 digits: no ear tag is that long") << "010552003110006400001" << false;
 }
 
 void TstStationRegras::brincoDigitado()
@@ -552,8 +554,8 @@ void TstStationRegras::limpaRegistro()
     QCOMPARE(r.idade.idFaixa.vazio(), vao);
     QCOMPARE(r.raca.idRaca.vazio(), vao);
     QCOMPARE(r.DIA.sexo.value.vazio(), vao);
+    QCOMPARE(r.especie.idEspecieGado.vazio(), vao);
     // Never.
-    QCOMPARE(r.especie.idEspecieGado, TVariante(1));
     QCOMPARE(r.Tipificacao.idTipificacao, TVariante(31));
     QCOMPARE(r.idLoteAbate, TVariante(1001));
     QCOMPARE(r.tagRFID, TVariante("982000123456789"));

@@ -8,12 +8,16 @@
 #include "tests/station/station_fixture.h"
 
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QToolButton>
 #include <QtTest>
+
+#include <functional>
 
 using namespace rastro;
 using rastro::test::EstacaoFixture;
@@ -45,7 +49,10 @@ private slots:
     void leitor2NaoSerial();
     void leitor1Aberto();
     void legendaIdade();
+    void tudoInteiroNaJanela_data();
+    void tudoInteiroNaJanela();
     void f12DestacadoEmF8();
+    void tagRFIDRecusadaLimpaEm2s_data();
     void tagRFIDRecusadaLimpaEm2s();
     void erroDoBancoNaLinhaTecnica();
     void falhaDosParametrosEncerraAExibicao();
@@ -63,7 +70,6 @@ void TstStationTela::semParametros()
     QVERIFY(!f.w<QToolButton>("B_Impressora")->isVisibleTo(&t));
     QVERIFY(!f.w("pnlGeneroCarimbo")->isVisibleTo(&t));
     QVERIFY(!f.w("pnlTipificacaoQualidade")->isVisibleTo(&t));
-    QCOMPARE(t.height(), 664);
     QVERIFY(!f.w("pnlSequenciaGerada")->isVisibleTo(&t));
     QVERIFY(t.Parametros.pontoLeituraCracha.vazio());
     QVERIFY(t.Parametros.metodoIdentificaAnimalAbate.vazio());
@@ -94,7 +100,6 @@ void TstStationTela::etiquetaNestePonto()
     QVERIFY(f.w("pnlGeneroContainer")->isVisibleTo(&t));
     QVERIFY(f.w("pnlCarimboContainer")->isVisibleTo(&t));
     QVERIFY(f.w("pnlTipificacaoQualidade")->isVisibleTo(&t));
-    QCOMPARE(t.height(), 742);
     QVERIFY(f.w("pnlSequenciaGerada")->isVisibleTo(&t));
 }
 
@@ -179,6 +184,84 @@ void TstStationTela::legendaIdade()
     QVERIFY2(linhas.last().startsWith(QStringLiteral("5 - ")), qPrintable(linhas.last()));
 }
 
+void TstStationTela::tudoInteiroNaJanela_data()
+{
+    QTest::addColumn<int>("empresa");
+    for (int empresa = 1; empresa <= 6; ++empresa) QTest::addRow("plant %d", empresa) << empresa;
+}
+
+// What an operator sees, at the height each plant's configuration gives the
+// window: every control shown lies whole inside it, every column of the
+// sequences grid shows, and the message panel holds its longest messages.
+void TstStationTela::tudoInteiroNaJanela()
+{
+    QFETCH(int, empresa);
+    EstacaoFixture f(planta(empresa));
+    auto &t = f.tela();
+    QWidget *corpo = f.w("pnlMensagem")->parentWidget();
+    int vistos = 0;
+    for (QWidget *c : corpo->findChildren<QWidget *>()) {
+        const QString nome = c->objectName();
+        const QByteArray classe = c->parentWidget()->metaObject()->className();
+        // What the form places (not the insides of lists, edits and grids).
+        const bool daTela = c->parentWidget() == corpo || classe == "QFrame" || classe == "QWidget";
+        if (nome.isEmpty() || nome.startsWith(QLatin1String("qt_")) || !daTela || !c->isVisibleTo(&t) ||
+            c->size().isEmpty())
+            continue;
+        ++vistos;
+        for (QWidget *p = c; p != &t; p = p->parentWidget()) {
+            const QRect r(c->mapTo(p->parentWidget(), QPoint()), c->size());
+            QVERIFY2(p->parentWidget()->rect().contains(r),
+                     qPrintable(QStringLiteral("%1 cut by %2 (window %3 high)").arg(nome, p->parentWidget()->objectName())
+                                    .arg(t.height())));
+        }
+    }
+    QVERIFY(vistos > 40);
+
+    auto *grade = f.w<QTableView>("gridSequenciaGerada");
+    if (grade->isVisibleTo(&t)) {
+        QVERIFY(grade->model() && grade->model()->rowCount() > 0);
+        QHeaderView *cabecalho = grade->horizontalHeader();
+        for (int i = 0; i < cabecalho->count(); ++i)
+            QVERIFY2(cabecalho->sectionViewportPosition(i) + cabecalho->sectionSize(i) <= grade->viewport()->width(),
+                     qPrintable(QStringLiteral("%1 ends at %2 of %3")
+                                    .arg(grade->model()->headerData(i, Qt::Horizontal).toString())
+                                    .arg(cabecalho->sectionViewportPosition(i) + cabecalho->sectionSize(i))
+                                    .arg(grade->viewport()->width())));
+    }
+
+    // The longest messages: a DIA's joined motives, a carcass without its
+    // label in a lot it closed; a lost database server's technical text.
+    const QStringList principais{
+        QStringLiteral("VACINAÇÃO CONTRA AFTOSA VENCIDA,PERMANÊNCIA NA PROPRIEDADE INFERIOR A 90 DIAS,PROPRIEDADE DE O"),
+        QStringLiteral("CONFIRMADO! Etiqueta NÃO impressa: imprima com \"Ultima Etiqueta\".\nLOTE ENCERRADO!")};
+    const QString tecnica = QStringLiteral(
+        "FATAL:  terminating connection due to administrator command; server closed the "
+        "connection unexpectedly\n\tThis probably means the server terminated abnormally before or while processing "
+        "the request.\nSem conexão com o banco de dados (connection to server at \"127.0.0.1\", port 54329 failed: "
+        "Connection refused\n\tIs the server running on that host and accepting TCP/IP connections?); a próxima "
+        "operação tenta de novo.");
+    const auto inteira = [](const QLabel *l) {
+        const QRect area = l->contentsRect();
+        const QRect precisa =
+            QFontMetrics(l->font()).boundingRect(area, int(l->alignment()) | Qt::TextWordWrap, l->text());
+        return precisa.width() <= area.width() && precisa.height() <= area.height()
+                   ? QString()
+                   : QStringLiteral("%1x%2 in %3x%4: %5").arg(precisa.width()).arg(precisa.height()).arg(area.width())
+                         .arg(area.height()).arg(l->text());
+    };
+    for (const QString &m : principais) {
+        t.Mensagem(m, station::TF_PontoControleRastreabilidade1::Cor::Vermelho);
+        QCOMPARE(inteira(f.w<QLabel>("lblMensagem")), QString());
+    }
+    t.MostraErro(tecnica);
+    QCOMPARE(inteira(f.w<QLabel>("lblMensagemTecnica")), QString());
+    // A short one is back at the line's own size.
+    t.Mensagem(QStringLiteral("Brinco OK"), station::TF_PontoControleRastreabilidade1::Cor::Branco);
+    const QLabel *linha = f.w<QLabel>("lblMensagem");
+    QCOMPARE(qRound(linha->font().pointSizeF() * linha->logicalDpiY() / 72.0), 29);
+}
+
 void TstStationTela::f12DestacadoEmF8()
 {
     EstacaoFixture f(planta(2));
@@ -200,8 +283,19 @@ void TstStationTela::f12DestacadoEmF8()
     QCOMPARE(f.fundo("pnlAtalhoConfirma"), kPrata);
 }
 
+void TstStationTela::tagRFIDRecusadaLimpaEm2s_data()
+{
+    QTest::addColumn<QString>("brinco");     // read on reader 1 while the refusal shows; none when empty
+    QTest::addColumn<QString>("mensagem");   // the main line once the timer has run
+    QTest::newRow("nothing else") << QString() << QString();
+    // A message that replaced the refusal is not the timer's to clear.
+    QTest::newRow("an ear tag meanwhile") << QStringLiteral("0105520031100064") << QStringLiteral("Brinco OK");
+}
+
 void TstStationTela::tagRFIDRecusadaLimpaEm2s()
 {
+    QFETCH(QString, brinco);
+    QFETCH(QString, mensagem);
     OpcoesEstacao o = planta(1, QStringLiteral("ABATE01"));
     o.leitor1 = true;
     o.leitor2 = true;
@@ -213,16 +307,23 @@ void TstStationTela::tagRFIDRecusadaLimpaEm2s()
     const QString tag = f.valor(QStringLiteral("SELECT tag_rfid FROM korva_pec.registro_abate WHERE id_registro_abate = 39"))
                             .toString();
     QVERIFY(!tag.isEmpty());
+    QElapsedTimer desdeALeitura;
+    desdeALeitura.start();
     f.leitor2()->envia(QStringLiteral("ABCDEFG") + tag + QString(18, QLatin1Char('0')));
     QTRY_COMPARE(f.mensagem(), QStringLiteral("O Identificador RFID já foi lido neste lote!"));
     QVERIFY(t.operacaoTela.erroLeituraRFID);
     QCOMPARE(f.fundo("pnlEdtIdentificadorRFID"), QColor(Qt::red));
     QVERIFY(t.RegistroAbate.tagRFID.vazio());
     QVERIFY(!f.w<QPushButton>("btnConfirma")->isEnabled());
-    QTest::qWait(1500);
-    QVERIFY(t.operacaoTela.erroLeituraRFID);
-    QTRY_VERIFY_WITH_TIMEOUT(!t.operacaoTela.erroLeituraRFID, 2000);
-    QCOMPARE(f.mensagem(), QString());
+    if (!brinco.isEmpty()) {
+        f.leituras({brinco});
+        QCOMPARE(f.mensagem(), mensagem);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!t.operacaoTela.erroLeituraRFID, 10000);
+    // Two seconds from the refusal, which came after the reading was sent
+    // (Qt's coarse timers may fire up to 5 % early).
+    QVERIFY2(desdeALeitura.elapsed() >= 1900, qPrintable(QString::number(desdeALeitura.elapsed())));
+    QCOMPARE(f.mensagem(), mensagem);
     QCOMPARE(f.w<QLineEdit>("edtIdentificadorRFID")->text(), QString());
     QVERIFY(f.fundo("pnlEdtIdentificadorRFID") != QColor(Qt::red));
 }
@@ -230,29 +331,64 @@ void TstStationTela::tagRFIDRecusadaLimpaEm2s()
 void TstStationTela::erroDoBancoNaLinhaTecnica()
 {
     EstacaoFixture f(planta(1));
+    auto &t = f.tela();
+    f.escolheLote(1002);
     // The lot search runs into a table that is gone.
     f.sql(QStringLiteral("ALTER TABLE korva_pec.lote_abate RENAME TO lote_abate_fora"));
     f.tecla(Qt::Key_F3);
     QTRY_VERIFY(f.tecnica().startsWith(QStringLiteral("Mensagem Técnica: ")));
     QVERIFY2(f.tecnica().contains(QStringLiteral("lote_abate")), qPrintable(f.tecnica()));
-    QVERIFY(!f.tela().operacaoTela.selecionouLoteAbate);
+    // Nothing was picked: the lot chosen before is whole and stays.
+    QVERIFY(t.operacaoTela.selecionouLoteAbate);
+    QCOMPARE(t.RegistroAbate.idLoteAbate, station::TVariante(1002));
+    QCOMPARE(f.texto("lblDescricaoLote"), QStringLiteral("2"));
+    QCOMPARE(t.RegistroAbate.destino.siglaDestinoAbate, station::TVariante("CN"));
     // The screen goes on: the next key runs.
     f.sql(QStringLiteral("ALTER TABLE korva_pec.lote_abate_fora RENAME TO lote_abate"));
     f.escolheLote(1001);
-    QTRY_VERIFY(f.tela().operacaoTela.selecionouLoteAbate);
+    QTRY_COMPARE(t.RegistroAbate.idLoteAbate, station::TVariante(1001));
 }
 
+// A showing that failed leaves a screen that writes nothing: its parameters
+// are unset (plant 2 reads badges: a record would lack its badge), so every
+// operation is refused, with the error and what to do, until it is reopened.
 void TstStationTela::falhaDosParametrosEncerraAExibicao()
 {
-    OpcoesEstacao o = planta(1);
+    OpcoesEstacao o = planta(2);
     o.sqlAntes << QStringLiteral("REVOKE SELECT ON korva_pec.parametros FROM korva_user");
     EstacaoFixture f(o);
     auto &t = f.tela();
     // Not taken for "no parameters": the show step stops with the database's message.
     QVERIFY2(f.tecnica().startsWith(QStringLiteral("Mensagem Técnica: ")), qPrintable(f.tecnica()));
     QVERIFY2(f.tecnica().contains(QStringLiteral("parametros")), qPrintable(f.tecnica()));
-    QCOMPARE(f.texto("lblDescricaoLote"), QStringLiteral("?"));
+    const QString reabra = QStringLiteral("A tela não abriu por completo: feche e reabra a tela.");
+    QCOMPARE(f.mensagem(), reabra);
+    QCOMPARE(f.corMensagem(), QColor(Qt::red));
     QVERIFY(!t.operacaoTela.selecionouLoteAbate);
+
+    // The grant back does not make this showing whole.
+    f.sql(QStringLiteral("GRANT SELECT ON korva_pec.parametros TO korva_user"));
+    const int antes = f.contagem(QStringLiteral("SELECT count(*) FROM korva_pec.registro_abate"));
+    const QList<std::function<void()>> operacoes{
+        [&] { f.tecla(Qt::Key_F3); },
+        [&] { f.tecla(Qt::Key_F8); },
+        [&] { f.cunha(QStringLiteral("DMCONTUS")); },
+        [&] { f.cunha(QStringLiteral("0105520031100064")); },
+        [&] { f.tecla(Qt::Key_F12); },
+        [&] { f.w<QToolButton>("B_UltimaEtiqueta")->click(); },
+    };
+    for (const auto &operacao : operacoes) {
+        f.w<QLabel>("lblMensagem")->clear();
+        operacao();
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QCOMPARE(f.mensagem(), reabra);
+        QVERIFY2(f.tecnica().contains(QStringLiteral("parametros")), qPrintable(f.tecnica()));
+    }
+    QVERIFY(!t.operacaoTela.selecionouLoteAbate);
+    QCOMPARE(f.contagem(QStringLiteral("SELECT count(*) FROM korva_pec.registro_abate")), antes);
+    // Closing still works.
+    t.close();
+    QVERIFY(!t.isVisible());
 }
 
 void TstStationTela::registroDasMensagens()
@@ -271,7 +407,7 @@ void TstStationTela::registroDasMensagens()
     const QStringList aviso = linhas.at(linhas.size() - 2).split(QLatin1Char('\t'));
     QCOMPARE(aviso.mid(1), (QStringList{"M", "white", "É necessário LER O BRINCO antes!"}));
     const QStringList erro = linhas.last().split(QLatin1Char('\t'));
-    QCOMPARE(erro.mid(1), (QStringList{"T", "white", "Mensagem Técnica: uma falha / em duas linhas"}));
+    QCOMPARE(erro.mid(1), (QStringList{"T", "white", "Mensagem Técnica: uma falha em duas linhas"}));
     QVERIFY(QDateTime::fromString(aviso.first(), QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")).isValid());
 }
 
