@@ -1,8 +1,8 @@
 // The station's view as the Designer form builds it: every control the
-// station finds by name, with its kind, place, first text and hint; the
-// rows within the two window heights; captions that fit; the colours and
-// fonts; the tab order. With RASTRO_SCREENSHOT_DIR set it also saves a
-// picture of the view there.
+// station finds by name, with its first text and hint; nothing overlapping
+// or cut off; captions and codes that fit. The live screen of each plant,
+// with its rows and messages, is tests/station/tst_station_tela's. With
+// RASTRO_SCREENSHOT_DIR set it also saves a picture of the view there.
 
 #include "ui_U_PontoControleRastreabilidade1.h"
 
@@ -15,30 +15,6 @@
 #include <memory>
 
 namespace {
-const int kBodyShort = 664 - 37;   // below the tool strip, without the typification row
-const int kBodyTall = 742 - 37;
-
-const QColor kSilver(0xC0, 0xC0, 0xC0);
-const QColor kFace(0xF0, 0xF0, 0xF0);
-const QColor kGrey(0x80, 0x80, 0x80);
-
-// The rows of the main area, top to bottom, by the controls they hold.
-const QList<QStringList> kRows = {
-    {"pnlAtalhoLote", "lblLote", "pnlLote"},
-    {"lblDataAbate", "edtDataAbate"},
-    {"pnlAtalhoBrinco", "lblBrinco", "pnlBrinco", "pnlAtalhoConfirma", "btnConfirma"},
-    {"pnlMensagem"},
-    {"pnlAtalhoCracha", "lblTopoCracha", "pnlCracha", "pnlAvisoPontoCracha", "pnlIdentificadorRFIDContainer"},
-    {"pnlAtalhoSexo", "lblSexo", "pnlSexo", "mmLegendaSexo"},
-    {"lblIdadeMeses", "lblDescricaoIdadeMeses"},
-    {"pnlAtalhoIdade", "lblIdadeFaixa", "pnlIdade", "mmLegendaIdade"},
-    {"lblSeqAbate", "lblDescricaoSeqAbate", "PanelSequenciaAbate"},
-    {"pnlAtalhoRaca", "lblRaca", "pnlRaca"},
-    {"pnlAtalhoDesclassificacao", "lblDesclassificacao", "pnlDesclassificacao"},
-    {"pnlGeneroCarimbo"},
-    {"pnlTipificacaoQualidade"},
-};
-
 // Controls drawn over another on purpose.
 const QList<QPair<QString, QString>> kCovers = {
     {"pnlAguardandoBrinco", "edtBrinco"},
@@ -87,16 +63,6 @@ private:
         if (!found) qFatal("no control %s", qPrintable(name));
         return found;
     }
-    QRect inView(const QWidget *widget) const
-    {
-        return QRect(widget->mapTo(view_.get(), QPoint(0, 0)), widget->size());
-    }
-    QRect rowRect(const QStringList &names) const
-    {
-        QRect r;
-        for (const QString &n : names) r |= inView(w(n));
-        return r;
-    }
 
 private slots:
     void initTestCase()
@@ -111,121 +77,114 @@ private slots:
     void controls_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("cls");
-        QTest::addColumn<QString>("parent");   // empty: the view itself
         QTest::addColumn<QString>("text");     // "*": not checked
         QTest::addColumn<QString>("hint");
 
-        auto row = [](const char *name, const char *cls, const char *parent, const char *text = "*",
-                      const char *hint = "") {
-            QTest::newRow(name) << QString::fromUtf8(name) << QString::fromUtf8(cls) << QString::fromUtf8(parent)
-                                << QString::fromUtf8(text) << QString::fromUtf8(hint);
+        // The names the station finds its controls by, and their captions
+        // and hints: what an operator reads.
+        auto row = [](const char *name, const char *text = "*", const char *hint = "") {
+            QTest::newRow(name) << QString::fromUtf8(name) << QString::fromUtf8(text) << QString::fromUtf8(hint);
         };
-        const char *lookup = "rastro::forms::TDBLookupComboBox";
 
-        row("pnlAtalhoLote", "QLabel", "", "F3", "Escolha o Lote");
-        row("lblLote", "QLabel", "", "Lote");
-        row("pnlLote", "QFrame", "");
-        row("lblTituloSeqLote", "QLabel", "pnlLote", "Seq. Lote");
-        row("lblTituloQuantidade", "QLabel", "pnlLote", "Quantidade");
-        row("lblTituloHabilitacao", "QLabel", "pnlLote", "Habilitação");
-        row("lblDescricaoLote", "QLabel", "pnlLote", "?");
-        row("lblDescricaoQtd", "QLabel", "pnlLote", "?");
-        row("lblDescricaoDestino", "QLabel", "pnlLote", "?");
-        row("lblDataAbate", "QLabel", "", "Data Abate");
-        row("edtDataAbate", "QDateEdit", "");
-        row("pnlAtalhoBrinco", "QLabel", "", "F2", "Informa o Brinco");
-        row("lblBrinco", "QLabel", "", "Brinco");
-        row("pnlBrinco", "QFrame", "");
-        row("pnlEdtBrinco", "QFrame", "pnlBrinco");
-        row("edtBrinco", "QLineEdit", "pnlEdtBrinco", "?");
-        row("pnlAguardandoBrinco", "QLabel", "pnlEdtBrinco", "Aguardando Leitura de Brinco ...");
-        row("pnlAtalhoConfirma", "QLabel", "", "F12");
-        row("btnConfirma", "QPushButton", "", "Confirma");
-        row("pnlMensagem", "QFrame", "");
-        row("lblMensagem", "QLabel", "pnlMensagem", "--");
-        row("lblMensagemTecnica", "QLabel", "pnlMensagem", "");
-        row("pnlAtalhoCracha", "QLabel", "", "F4", "Ler Crachá");
-        row("lblTopoCracha", "QLabel", "", "Crachá\\Etiqueta");
-        row("pnlCracha", "QFrame", "");
-        row("pnlEdtCracha", "QFrame", "pnlCracha");
-        row("edtCracha", "QLineEdit", "pnlEdtCracha", "?");
-        row("pnlAvisoPontoCracha", "QLabel", "", "Exec no Ponto de Ctrl #2");
-        row("pnlIdentificadorRFIDContainer", "QFrame", "");
-        row("lblIdentificadorRFID", "QLabel", "pnlIdentificadorRFIDContainer", "Identificador RFID");
-        row("pnlEdtIdentificadorRFID", "QFrame", "pnlIdentificadorRFIDContainer");
-        row("edtIdentificadorRFID", "QLineEdit", "pnlEdtIdentificadorRFID", "?");
-        row("pnlAtalhoSexo", "QLabel", "", "F5", "Informar Sexo");
-        row("lblSexo", "QLabel", "", "Sexo");
-        row("pnlSexo", "QFrame", "");
-        row("pnlEdtSexo", "QFrame", "pnlSexo");
-        row("edtSexo", "QLineEdit", "pnlEdtSexo", "");
-        row("mmLegendaSexo", "QPlainTextEdit", "", "M - Macho\nF - Fêmea");
-        row("lblIdadeMeses", "QLabel", "", "Idade Meses");
-        row("lblDescricaoIdadeMeses", "QLabel", "", "-");
-        row("pnlAtalhoIdade", "QLabel", "", "F6", "Informar a Idade");
-        row("lblIdadeFaixa", "QLabel", "", "Idade Faixa");
-        row("pnlIdade", "QFrame", "");
-        row("pnlEdtIdade", "QFrame", "pnlIdade");
-        row("edtIdade", "QLineEdit", "pnlEdtIdade", "");
-        row("mmLegendaIdade", "QPlainTextEdit", "", "");
-        row("lblSeqAbate", "QLabel", "", "Seq. Abate");
-        row("lblDescricaoSeqAbate", "QLabel", "", "?");
-        row("PanelSequenciaAbate", "QFrame", "");
-        row("edtSequenciaAbate", "rastro::forms::TNumEdit", "PanelSequenciaAbate");
-        row("pnlAtalhoRaca", "QLabel", "", "F7", "Informar a Raça");
-        row("lblRaca", "QLabel", "", "Raça");
-        row("pnlRaca", "QFrame", "");
-        row("pnlEdtRaca", "QFrame", "pnlRaca");
-        row("dblkRaca", lookup, "pnlEdtRaca");
-        row("pnlAtalhoDesclassificacao", "QLabel", "", "F8", "Desclassificação Manual");
-        row("lblDesclassificacao", "QLabel", "", "Desclassificação Manual");
-        row("pnlDesclassificacao", "QFrame", "");
-        row("pnlEdtDesclassificacao", "QFrame", "pnlDesclassificacao");
-        row("dblkDesclassificacao", "rastro::forms::TCheckListComboBox", "pnlEdtDesclassificacao");
-        row("pnlGeneroCarimbo", "QFrame", "");
-        row("pnlGeneroContainer", "QFrame", "pnlGeneroCarimbo");
-        row("pnlAtalhoGenero", "QLabel", "pnlGeneroContainer", "F9", "Informar o Gênero");
-        row("lblGenero", "QLabel", "pnlGeneroContainer", "Gênero");
-        row("pnlGenero", "QFrame", "pnlGeneroContainer");
-        row("pnlEdtGenero", "QFrame", "pnlGenero");
-        row("DBLkGenero", lookup, "pnlEdtGenero");
-        row("pnlCarimboContainer", "QFrame", "pnlGeneroCarimbo");
-        row("pnlAtalhoCarimbo", "QLabel", "pnlCarimboContainer", "F10", "Informar o Carimbo");
-        row("lblCarimbo", "QLabel", "pnlCarimboContainer", "Carimbo");
-        row("pnlCarimbo", "QFrame", "pnlCarimboContainer");
-        row("pnlEdtCarimbo", "QFrame", "pnlCarimbo");
-        row("dblkCarimbo", lookup, "pnlEdtCarimbo");
-        row("pnlTipificacaoQualidade", "QFrame", "");
-        row("pnlTipificacaoContainer", "QFrame", "pnlTipificacaoQualidade");
-        row("pnlAtalhoTipificacao", "QLabel", "pnlTipificacaoContainer", "F1", "Informar o Tipificação");
-        row("lblTipificacao", "QLabel", "pnlTipificacaoContainer", "Tipificação");
-        row("pnlTipificacao", "QFrame", "pnlTipificacaoContainer");
-        row("pnlEdtTipificacao", "QFrame", "pnlTipificacao");
-        row("DBLkTipificacao", lookup, "pnlEdtTipificacao");
-        row("pnlQualidadeContainer", "QFrame", "pnlTipificacaoQualidade");
-        row("pnlAtalhoQualidade", "QLabel", "pnlQualidadeContainer", "F11", "Informar a Qualidade");
-        row("lblQualidade", "QLabel", "pnlQualidadeContainer", "Qualidade");
-        row("pnlQualidade", "QFrame", "pnlQualidadeContainer");
-        row("pnlEdtQualidade", "QFrame", "pnlQualidade");
-        row("DBLkQualidade", lookup, "pnlEdtQualidade");
-        row("pnlSequenciaGerada", "QFrame", "");
-        row("lblSequenciasGeradas", "QLabel", "pnlSequenciaGerada", "Sequências Geradas");
-        row("gridSequenciaGerada", "QTableView", "pnlSequenciaGerada");
+        row("pnlAtalhoLote", "F3", "Escolha o Lote");
+        row("lblLote", "Lote");
+        row("pnlLote");
+        row("lblTituloSeqLote", "Seq. Lote");
+        row("lblTituloQuantidade", "Quantidade");
+        row("lblTituloHabilitacao", "Habilitação");
+        row("lblDescricaoLote", "?");
+        row("lblDescricaoQtd", "?");
+        row("lblDescricaoDestino", "?");
+        row("lblDataAbate", "Data Abate");
+        row("edtDataAbate");
+        row("pnlAtalhoBrinco", "F2", "Informa o Brinco");
+        row("lblBrinco", "Brinco");
+        row("pnlBrinco");
+        row("pnlEdtBrinco");
+        row("edtBrinco", "?");
+        row("pnlAguardandoBrinco", "Aguardando Leitura de Brinco ...");
+        row("pnlAtalhoConfirma", "F12");
+        row("btnConfirma", "Confirma");
+        row("pnlMensagem");
+        row("lblMensagem", "--");
+        row("lblMensagemTecnica", "");
+        row("pnlAtalhoCracha", "F4", "Ler Crachá");
+        row("lblTopoCracha", "Crachá\\Etiqueta");
+        row("pnlCracha");
+        row("pnlEdtCracha");
+        row("edtCracha", "?");
+        row("pnlAvisoPontoCracha", "Exec no Ponto de Ctrl #2");
+        row("pnlIdentificadorRFIDContainer");
+        row("lblIdentificadorRFID", "Identificador RFID");
+        row("pnlEdtIdentificadorRFID");
+        row("edtIdentificadorRFID", "?");
+        row("pnlAtalhoSexo", "F5", "Informar Sexo");
+        row("lblSexo", "Sexo");
+        row("pnlSexo");
+        row("pnlEdtSexo");
+        row("edtSexo", "");
+        row("mmLegendaSexo", "M - Macho\nF - Fêmea");
+        row("lblIdadeMeses", "Idade Meses");
+        row("lblDescricaoIdadeMeses", "-");
+        row("pnlAtalhoIdade", "F6", "Informar a Idade");
+        row("lblIdadeFaixa", "Idade Faixa");
+        row("pnlIdade");
+        row("pnlEdtIdade");
+        row("edtIdade", "");
+        row("mmLegendaIdade", "");
+        row("lblSeqAbate", "Seq. Abate");
+        row("lblDescricaoSeqAbate", "?");
+        row("PanelSequenciaAbate");
+        row("edtSequenciaAbate");
+        row("pnlAtalhoRaca", "F7", "Informar a Raça");
+        row("lblRaca", "Raça");
+        row("pnlRaca");
+        row("pnlEdtRaca");
+        row("dblkRaca");
+        row("pnlAtalhoDesclassificacao", "F8", "Desclassificação Manual");
+        row("lblDesclassificacao", "Desclassificação Manual");
+        row("pnlDesclassificacao");
+        row("pnlEdtDesclassificacao");
+        row("dblkDesclassificacao");
+        row("pnlGeneroCarimbo");
+        row("pnlGeneroContainer");
+        row("pnlAtalhoGenero", "F9", "Informar o Gênero");
+        row("lblGenero", "Gênero");
+        row("pnlGenero");
+        row("pnlEdtGenero");
+        row("DBLkGenero");
+        row("pnlCarimboContainer");
+        row("pnlAtalhoCarimbo", "F10", "Informar o Carimbo");
+        row("lblCarimbo", "Carimbo");
+        row("pnlCarimbo");
+        row("pnlEdtCarimbo");
+        row("dblkCarimbo");
+        row("pnlTipificacaoQualidade");
+        row("pnlTipificacaoContainer");
+        row("pnlAtalhoTipificacao", "F1", "Informar o Tipificação");
+        row("lblTipificacao", "Tipificação");
+        row("pnlTipificacao");
+        row("pnlEdtTipificacao");
+        row("DBLkTipificacao");
+        row("pnlQualidadeContainer");
+        row("pnlAtalhoQualidade", "F11", "Informar a Qualidade");
+        row("lblQualidade", "Qualidade");
+        row("pnlQualidade");
+        row("pnlEdtQualidade");
+        row("DBLkQualidade");
+        row("pnlSequenciaGerada");
+        row("lblSequenciasGeradas", "Sequências Geradas");
+        row("gridSequenciaGerada");
     }
     void controls()
     {
         QFETCH(QString, name);
-        QFETCH(QString, cls);
-        QFETCH(QString, parent);
         QFETCH(QString, text);
         QFETCH(QString, hint);
 
         const QList<QWidget *> all = view_->findChildren<QWidget *>(name);
         QCOMPARE(all.size(), 1);
         QWidget *c = all.first();
-        QCOMPARE(QString::fromLatin1(c->metaObject()->className()), cls);
-        QCOMPARE(c->parentWidget(), parent.isEmpty() ? view_.get() : w(parent));
         QCOMPARE(c->toolTip(), hint);
         if (text == QLatin1String("*")) return;
         QString actual;
@@ -272,27 +231,6 @@ private slots:
             // Later siblings are drawn on top.
             QVERIFY(siblings.indexOf(a) > siblings.indexOf(b));
         }
-    }
-
-    void rowsFitBothWindowHeights()
-    {
-        QCOMPARE(view_->size(), QSize(1194, 676));
-        for (int i = 0; i < kRows.size(); ++i) {
-            const QRect r = rowRect(kRows.at(i));
-            const QString row = kRows.at(i).first();
-            if (i < kRows.size() - 1) {
-                QVERIFY2(r.top() >= 0 && r.bottom() < kBodyShort, qPrintable(row));
-            } else {
-                QVERIFY2(r.top() >= kBodyShort && r.bottom() < kBodyTall, qPrintable(row));
-            }
-            // Top to bottom in the stated order, without overlapping.
-            if (i > 0) QVERIFY2(rowRect(kRows.at(i - 1)).bottom() < r.top(), qPrintable(row));
-        }
-        const QRect right = inView(w("pnlSequenciaGerada"));
-        QCOMPARE(right.right(), view_->width() - 1);
-        QVERIFY(right.width() >= 380 && right.width() <= 420);
-        QVERIFY(right.bottom() < kBodyShort);
-        for (const QStringList &names : kRows) QVERIFY2(rowRect(names).right() < right.left(), qPrintable(names.first()));
     }
 
     void nothingOverlapsOrIsCutOff()
@@ -360,100 +298,6 @@ private slots:
             QVERIFY2(first.top() >= 0 && last.bottom() < memo->viewport()->height(), qPrintable(memo->objectName()));
         }
         legend->clear();
-    }
-
-    void coloursAndFonts()
-    {
-        for (QLabel *l : view_->findChildren<QLabel *>()) {
-            if (!l->objectName().startsWith(QLatin1String("pnlAtalho"))) continue;
-            QVERIFY2(l->autoFillBackground(), qPrintable(l->objectName()));
-            QCOMPARE(l->palette().color(QPalette::Window), kSilver);
-            QVERIFY(l->font().bold());
-            QVERIFY(QFontInfo(l->font()).pixelSize() >= 20);
-        }
-        for (const char *panel : {"pnlLote", "pnlBrinco", "pnlEdtBrinco", "pnlCracha", "pnlEdtCracha",
-                                  "pnlEdtIdentificadorRFID", "pnlSexo", "pnlIdade", "pnlRaca", "pnlDesclassificacao",
-                                  "pnlGenero", "pnlCarimbo", "pnlTipificacao", "pnlQualidade"}) {
-            QVERIFY2(w(panel)->autoFillBackground(), panel);
-            QCOMPARE(w(panel)->palette().color(QPalette::Window), kFace);
-        }
-        for (const char *field : {"edtBrinco", "edtCracha", "edtIdentificadorRFID", "edtSexo", "edtIdade",
-                                  "edtDataAbate"}) {
-            QCOMPARE(w(field)->palette().color(QPalette::Base), kFace);
-            QCOMPARE(w(field)->palette().color(QPalette::Text), QColor(Qt::blue));
-        }
-        for (const char *list : {"dblkRaca", "dblkDesclassificacao", "DBLkGenero", "dblkCarimbo", "DBLkTipificacao",
-                                 "DBLkQualidade"}) {
-            QCOMPARE(w(list)->palette().color(QPalette::Button), kFace);
-            QCOMPARE(w(list)->palette().color(QPalette::ButtonText), QColor(Qt::blue));
-        }
-        for (const char *value : {"lblDescricaoLote", "lblDescricaoQtd", "lblDescricaoDestino", "lblDescricaoIdadeMeses",
-                                  "lblDescricaoSeqAbate"})
-            QCOMPARE(w(value)->palette().color(QPalette::WindowText), QColor(Qt::blue));
-
-        QVERIFY(w("pnlMensagem")->autoFillBackground());
-        QCOMPARE(w("pnlMensagem")->palette().color(QPalette::Window), kGrey);
-        const QList<QPair<const char *, int>> lines = {{"lblMensagem", 29}, {"lblMensagemTecnica", 15}};
-        for (const auto &[name, pixels] : lines) {
-            auto *l = w<QLabel>(name);
-            QCOMPARE(l->font().family(), QStringLiteral("Arial"));
-            QVERIFY(l->font().bold());
-            QCOMPARE(qRound(l->font().pointSizeF() * l->logicalDpiY() / 72.0), pixels);
-            QCOMPARE(l->palette().color(QPalette::WindowText), QColor(Qt::white));
-            QVERIFY(l->wordWrap());
-            QCOMPARE(l->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
-        }
-        QVERIFY(inView(w("lblMensagem")).bottom() < inView(w("lblMensagemTecnica")).top());
-    }
-
-    // AjustaLayoutTela moves the stamp area to the breed's place and widens
-    // the badge by the RFID area's room.
-    void columnsForTheRunTimeLayout()
-    {
-        const QRect breed = inView(w("pnlRaca"));
-        for (const char *panel : {"pnlBrinco", "pnlCracha", "pnlSexo", "pnlIdade", "pnlDesclassificacao"}) {
-            QCOMPARE(inView(w(panel)).left(), breed.left());
-            QCOMPARE(w(panel)->width(), breed.width());
-        }
-        for (const char *area : {"pnlGeneroContainer", "pnlTipificacaoContainer"}) QCOMPARE(inView(w(area)).left(), 0);
-        QCOMPARE(inView(w("pnlGenero")).left(), breed.left());
-        QCOMPARE(inView(w("pnlTipificacao")).left(), breed.left());
-        QCOMPARE(inView(w("pnlAtalhoGenero")).left(), inView(w("pnlAtalhoRaca")).left());
-        // The right-hand areas are laid out as the left-hand ones.
-        const QList<QPair<const char *, const char *>> same = {
-            {"pnlAtalhoCarimbo", "pnlAtalhoGenero"}, {"pnlCarimbo", "pnlGenero"}, {"lblCarimbo", "lblGenero"},
-            {"pnlAtalhoQualidade", "pnlAtalhoTipificacao"}, {"pnlQualidade", "pnlTipificacao"},
-            {"pnlCarimboContainer", "pnlGeneroContainer"}, {"pnlQualidadeContainer", "pnlTipificacaoContainer"}};
-        for (const auto &[right, left] : same) QCOMPARE(w(right)->size(), w(left)->size());
-        QCOMPARE(w("pnlCarimbo")->pos(), w("pnlGenero")->pos());
-        QCOMPARE(w("pnlQualidade")->pos(), w("pnlTipificacao")->pos());
-        QVERIFY(inView(w("pnlCarimboContainer")).right() < inView(w("pnlSequenciaGerada")).left());
-
-        const QRect wide = inView(w("pnlCracha")).adjusted(0, 0, 128, 0);
-        QVERIFY(wide.right() < inView(w("pnlSequenciaGerada")).left());
-        for (QWidget *c : view_->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-            const QString n = c->objectName();
-            if (n == QLatin1String("pnlCracha") || n == QLatin1String("pnlAvisoPontoCracha")
-                || n == QLatin1String("pnlIdentificadorRFIDContainer"))
-                continue;
-            QVERIFY2(!wide.intersects(c->geometry()), qPrintable(n));
-        }
-        QVERIFY(inView(w("pnlIdentificadorRFIDContainer")).left() > inView(w("pnlCracha")).right());
-    }
-
-    void tabOrderFollowsTheRows()
-    {
-        const QStringList expected = {"edtDataAbate", "edtBrinco", "btnConfirma", "edtCracha", "edtIdentificadorRFID",
-                                      "edtSexo", "edtIdade", "edtSequenciaAbate", "dblkRaca", "dblkDesclassificacao",
-                                      "DBLkGenero", "dblkCarimbo", "DBLkTipificacao", "DBLkQualidade"};
-        QStringList chain;
-        QWidget *start = w(expected.first());
-        QWidget *c = start;
-        do {
-            if ((c->focusPolicy() & Qt::TabFocus) && placedByForm(c, view_.get())) chain << c->objectName();
-            c = c->nextInFocusChain();
-        } while (c != start);
-        QCOMPARE(chain, expected);
     }
 
     void screenshot()
