@@ -16,6 +16,7 @@
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
@@ -38,26 +39,41 @@ public:
 };
 
 // Every column of the grid shows inside it: widths from the rows in view and,
-// when they do not fit, the descriptive columns give way first (their text
-// elided), the ear tag last.
+// when they do not fit, the captions give way before the values, and the
+// descriptive values (elided) before the ear tag.
 void colunasNoQuadro(QTableView *grade)
 {
     QHeaderView *cabecalho = grade->horizontalHeader();
     // The last column fills what is left, once the others fit.
     cabecalho->setStretchLastSection(false);
     grade->resizeColumnsToContents();
-    const int barra = grade->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grade);
-    const int disponivel = grade->width() - 2 * grade->frameWidth() - barra;
-    int excesso = cabecalho->length() - disponivel;
-    constexpr int kMinima = 28;
-    // Idade, Habilitação, Lote, Seq., Sexo, Brinco.
-    for (int coluna : {4, 3, 1, 0, 5, 2}) {
-        if (excesso <= 0 || coluna >= cabecalho->count()) continue;
-        const int largura = cabecalho->sectionSize(coluna);
-        const int cede = qMin(excesso, qMax(0, largura - kMinima));
-        cabecalho->resizeSection(coluna, largura - cede);
-        excesso -= cede;
+    // The values' own widths (captions aside), among the rows in view.
+    QStyleOptionViewItem opcao;
+    opcao.initFrom(grade);
+    opcao.font = grade->font();
+    const int primeira = qMax(0, grade->rowAt(0));
+    const int ultima = grade->rowAt(grade->viewport()->height() - 1);
+    QList<int> valores;
+    for (int coluna = 0; coluna < cabecalho->count(); ++coluna) {
+        int largura = 0;
+        for (int linha = primeira; linha < grade->model()->rowCount() && (ultima < 0 || linha <= ultima); ++linha)
+            largura = qMax(largura, grade->itemDelegate()->sizeHint(opcao, grade->model()->index(linha, coluna)).width());
+        valores << largura + (grade->showGrid() ? 1 : 0);
     }
+    const int barra = grade->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grade);
+    int excesso = cabecalho->length() - (grade->width() - 2 * grade->frameWidth() - barra);
+    constexpr int kMinima = 28;
+    const auto cede = [&](int coluna, int ate) {
+        if (excesso <= 0 || coluna >= cabecalho->count()) return;
+        const int largura = cabecalho->sectionSize(coluna);
+        const int menos = qMin(excesso, qMax(0, largura - qMax(ate, kMinima)));
+        cabecalho->resizeSection(coluna, largura - menos);
+        excesso -= menos;
+    };
+    // Seq., Lote, Brinco, Habilitação, Idade, Sexo: a caption wider than its
+    // values first, then the values.
+    for (int coluna : {3, 5, 0, 1, 4, 2}) cede(coluna, valores.value(coluna));
+    for (int coluna : {4, 3, 1, 0, 5, 2}) cede(coluna, 0);
     cabecalho->setStretchLastSection(true);
 }
 
@@ -282,6 +298,8 @@ void TF_PontoControleRastreabilidade1::AtualizaSequenciasGeradas(bool completa)
         // Widths from the rows in view (the newest), not from a thousand of
         // the day's: the cost stays flat as the day grows.
         ui->gridSequenciaGerada->horizontalHeader()->setResizeContentsPrecision(0);
+        // A caption that gives way to the values ends in "…", not cut at both sides.
+        ui->gridSequenciaGerada->horizontalHeader()->setTextElideMode(Qt::ElideRight);
     }
     const QPair<double, QDateTime> de(Parametros.defaultCompany.numero(), dataAbate());
     if (completa || de != sequenciasDe_ || modeloSequencias_->rowCount() == 0) {
