@@ -53,9 +53,8 @@ class TstStationLote : public QObject {
 private slots:
     void escalaTomaOSegundoLote();
     void escalaTrocaOsCarimbosComOLote();
-    void sequenciaPorLote();
-    void sequenciaPorDiaDaEmpresaEDeTodas();
-    void pais5860();
+    void sequencia_data();
+    void sequencia();
     void siglasDoDestino();
     void loteEncerrado();
     void escKeepsThePreviousLot();
@@ -135,40 +134,48 @@ void TstStationLote::escalaTrocaOsCarimbosComOLote()
     QCOMPARE(f.valor(recebimento.arg(7)).toInt(), 6503);
 }
 
-void TstStationLote::sequenciaPorLote()
+void TstStationLote::sequencia_data()
 {
-    EstacaoFixture f(OpcoesEstacao::comLeitores(4, {QStringLiteral("lot-sequence")}));
+    QTest::addColumn<int>("empresa");
+    QTest::addColumn<QStringList>("chaves");
+    QTest::addColumn<int>("lote");            // picked with F3; 0: the schedule's (plant 4)
+    QTest::addColumn<int>("loteEscolhido");
+    QTest::addColumn<int>("sequencia");
+    QTest::addColumn<int>("outroLote");       // then the sequence of this lot, when not 0
+    QTest::addColumn<int>("sequenciaOutro");
+    QTest::addColumn<bool>("brincoESequencia");   // country 5860: the ear tag is the sequence
+    // Plant 4: blocks 1-10, 11-15, 16-35; 1-12 recorded.
+    QTest::newRow("day-based, per company") << 1 << QStringList() << 1002 << 1002 << 4 << 0 << 0 << false;
+    QTest::newRow("day-based, across companies (plant 4 has 12)")
+        << 1 << QStringList{"day-sequence-all"} << 1002 << 1002 << 13 << 0 << 0 << false;
+    QTest::newRow("lot-based: the lot's next, or its block's first")
+        << 4 << QStringList{"lot-sequence"} << 0 << 1402 << 13 << 1403 << 16 << false;
+    QTest::newRow("country 5860") << 1 << QStringList{"country-5860"} << 1002 << 1002 << 4 << 0 << 0 << true;
+}
+
+void TstStationLote::sequencia()
+{
+    QFETCH(int, empresa);
+    QFETCH(QStringList, chaves);
+    QFETCH(int, lote);
+    QFETCH(int, loteEscolhido);
+    QFETCH(int, sequencia);
+    QFETCH(int, outroLote);
+    QFETCH(int, sequenciaOutro);
+    QFETCH(bool, brincoESequencia);
+    EstacaoFixture f(OpcoesEstacao::comLeitores(empresa, chaves));
     auto &t = f.tela();
-    QCOMPARE(t.RegistroAbate.idLoteAbate, station::TVariante(1402));
-    QCOMPARE(t.RegistroAbate.sequenciaAbate, station::TVariante(13));
-    // A lot without records starts at its block, whatever the others did.
-    t.RegistroAbate.idLoteAbate = 1403;
-    t.CalculaSequenciaAbate();
-    QCOMPARE(t.RegistroAbate.sequenciaAbate, station::TVariante(16));
-    QCOMPARE(f.texto("lblDescricaoSeqAbate"), QStringLiteral("16"));
-}
-
-void TstStationLote::sequenciaPorDiaDaEmpresaEDeTodas()
-{
-    {
-        EstacaoFixture f(OpcoesEstacao::comLeitores(1));
-        f.escolheLote(1002);
-        QCOMPARE(f.tela().RegistroAbate.sequenciaAbate, station::TVariante(4));
+    if (lote) f.escolheLote(lote);
+    QCOMPARE(t.RegistroAbate.idLoteAbate, station::TVariante(loteEscolhido));
+    QCOMPARE(t.RegistroAbate.sequenciaAbate, station::TVariante(sequencia));
+    QCOMPARE(f.texto("lblDescricaoSeqAbate"), QString::number(sequencia));
+    if (brincoESequencia) QCOMPARE(t.RegistroAbate.numeroBrinco, station::TVariante(QString::number(sequencia)));
+    if (outroLote) {
+        t.RegistroAbate.idLoteAbate = outroLote;
+        t.CalculaSequenciaAbate();
+        QCOMPARE(t.RegistroAbate.sequenciaAbate, station::TVariante(sequenciaOutro));
+        QCOMPARE(f.texto("lblDescricaoSeqAbate"), QString::number(sequenciaOutro));
     }
-    {
-        // Across companies: plant 4 has recorded up to 12 today.
-        EstacaoFixture f(OpcoesEstacao::comLeitores(1, {QStringLiteral("day-sequence-all")}));
-        f.escolheLote(1002);
-        QCOMPARE(f.tela().RegistroAbate.sequenciaAbate, station::TVariante(13));
-        QCOMPARE(f.texto("lblDescricaoSeqAbate"), QStringLiteral("13"));
-    }
-}
-
-void TstStationLote::pais5860()
-{
-    EstacaoFixture f(OpcoesEstacao::comLeitores(1, {QStringLiteral("country-5860")}));
-    f.escolheLote(1002);
-    QCOMPARE(f.tela().RegistroAbate.numeroBrinco, station::TVariante("4"));
 }
 
 void TstStationLote::siglasDoDestino()

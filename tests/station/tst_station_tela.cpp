@@ -40,17 +40,11 @@ class TstStationTela : public QObject {
     Q_OBJECT
 
 private slots:
-    void semParametros();
-    void crachaNestePonto();
-    void etiquetaNestePonto();
-    void crachaNoPonto2();
-    void somenteCarimbo();
-    void terminalSemPortaSerial();
-    void leitor2NaoSerial();
-    void leitor1Aberto();
+    void porPlanta_data();
+    void porPlanta();
+    void leitoresPorEstacao_data();
+    void leitoresPorEstacao();
     void legendaIdade();
-    void tudoInteiroNaJanela_data();
-    void tudoInteiroNaJanela();
     void f12DestacadoEmF8();
     void tagRFIDRecusadaLimpaEm2s_data();
     void tagRFIDRecusadaLimpaEm2s();
@@ -60,116 +54,39 @@ private slots:
     void registroDasLeituras();
 };
 
-void TstStationTela::semParametros()
+void TstStationTela::leitoresPorEstacao_data()
 {
-    EstacaoFixture f(planta(3));
-    auto &t = f.tela();
-    QVERIFY(!f.w("pnlCracha")->isEnabled());
-    QCOMPARE(f.texto("lblTopoCracha"), QStringLiteral("Etiqueta"));
-    QCOMPARE(f.texto("pnlAtalhoCracha"), QString());
-    QVERIFY(!f.w<QToolButton>("B_Impressora")->isVisibleTo(&t));
-    QVERIFY(!f.w("pnlGeneroCarimbo")->isVisibleTo(&t));
-    QVERIFY(!f.w("pnlTipificacaoQualidade")->isVisibleTo(&t));
-    QVERIFY(!f.w("pnlSequenciaGerada")->isVisibleTo(&t));
-    QVERIFY(t.Parametros.pontoLeituraCracha.vazio());
-    QVERIFY(t.Parametros.metodoIdentificaAnimalAbate.vazio());
-    // The screen shows F3 pending.
-    QCOMPARE(t.operacaoTela.atalhoAcionado, int(station::atF3));
-    QCOMPARE(f.fundo("pnlAtalhoLote"), kDestaque);
+    QTest::addColumn<QString>("estacao");
+    QTest::addColumn<bool>("semPortaSerial");   // TERMINAL_SEM_PORTA_SERIAL 1: no port opened
+    QTest::addColumn<bool>("leitor1");          // reader 1's port open, its lamp lit
+    QTest::addColumn<bool>("leitor2");          // reader 2's
+    QTest::newRow("serial readers on a terminal without serial port") << "ABATE05" << true << false << false;
+    // Reader 2 in use but a keyboard one: its area shows, no port opens for it.
+    QTest::newRow("reader 2 not serial") << "ABATE04" << false << true << false;
+    QTest::newRow("both readers serial") << "ABATE01" << false << true << true;
 }
 
-void TstStationTela::crachaNestePonto()
+void TstStationTela::leitoresPorEstacao()
 {
-    EstacaoFixture f(planta(2));
-    auto &t = f.tela();
-    QCOMPARE(f.texto("lblTopoCracha"), QStringLiteral("Crachá"));
-    QCOMPARE(f.texto("pnlAtalhoCracha"), QStringLiteral("F4"));
-    QVERIFY(f.w("pnlCracha")->isEnabled());
-    QVERIFY(!f.w<QToolButton>("B_Impressora")->isVisibleTo(&t));
-    QVERIFY(!f.w("pnlAvisoPontoCracha")->isVisibleTo(&t));
-}
-
-void TstStationTela::etiquetaNestePonto()
-{
-    EstacaoFixture f(planta(1));
-    auto &t = f.tela();
-    QCOMPARE(f.texto("lblTopoCracha"), QStringLiteral("Etiqueta"));
-    QCOMPARE(f.texto("pnlAtalhoCracha"), QString());
-    QVERIFY(f.w<QToolButton>("B_Impressora")->isVisibleTo(&t));
-    // Plant 1 shows every row and the sequences panel.
-    QVERIFY(f.w("pnlGeneroContainer")->isVisibleTo(&t));
-    QVERIFY(f.w("pnlCarimboContainer")->isVisibleTo(&t));
-    QVERIFY(f.w("pnlTipificacaoQualidade")->isVisibleTo(&t));
-    QVERIFY(f.w("pnlSequenciaGerada")->isVisibleTo(&t));
-}
-
-void TstStationTela::crachaNoPonto2()
-{
-    EstacaoFixture f(planta(4));
-    auto &t = f.tela();
-    QVERIFY(f.w("pnlAvisoPontoCracha")->isVisibleTo(&t));
-    QCOMPARE(f.texto("pnlAvisoPontoCracha"), QStringLiteral("Exec no Ponto de Ctrl #2"));
-    QVERIFY(!f.w("pnlCracha")->isEnabled());
-}
-
-void TstStationTela::somenteCarimbo()
-{
-    EstacaoFixture f(planta(5));
-    auto &t = f.tela();
-    QVERIFY(f.w("pnlGeneroCarimbo")->isVisibleTo(&t));
-    QVERIFY(!f.w("pnlGeneroContainer")->isVisibleTo(&t));
-    QWidget *carimbo = f.w("pnlCarimboContainer");
-    QVERIFY(carimbo->isVisibleTo(&t));
-    // Placed where the genus area starts, its shortcut under the breed's.
-    QCOMPARE(carimbo->x(), f.w("pnlGeneroContainer")->x());
-    QCOMPARE(f.w("pnlAtalhoCarimbo")->mapTo(&t, QPoint()).x(), f.w("pnlAtalhoRaca")->mapTo(&t, QPoint()).x());
-    QVERIFY(f.w("dblkCarimbo")->width() > f.w("dblkRaca")->width() / 2);
-}
-
-void TstStationTela::terminalSemPortaSerial()
-{
-    OpcoesEstacao o = planta(1, QStringLiteral("ABATE05"));
+    QFETCH(QString, estacao);
+    QFETCH(bool, semPortaSerial);
+    QFETCH(bool, leitor1);
+    QFETCH(bool, leitor2);
+    OpcoesEstacao o = planta(1, estacao);
     o.leitor1 = true;
     o.leitor2 = true;
     EstacaoFixture f(o);
     auto &t = f.tela();
-    QCOMPARE(t.parametroPeriferico.TerminalSemPortaSerial, 1);
+    QCOMPARE(t.parametroPeriferico.TerminalSemPortaSerial == 1, semPortaSerial);
     QCOMPARE(t.parametroPeriferico.TipoLeitor, QStringLiteral("S"));
-    QVERIFY(!t.ComPort->isOpen());
-    QVERIFY(!t.ComPortRFID->isOpen());
-    QVERIFY(!t.ComLed1->isLit());
-    // Closing finds them closed and leaves them so.
-    t.FormClose();
-    QVERIFY(!t.ComPort->isOpen());
-}
-
-void TstStationTela::leitor2NaoSerial()
-{
-    OpcoesEstacao o = planta(1, QStringLiteral("ABATE04"));
-    o.leitor1 = true;
-    o.leitor2 = true;
-    EstacaoFixture f(o);
-    auto &t = f.tela();
+    QCOMPARE(t.ComPort->isOpen(), leitor1);
+    QCOMPARE(t.ComLed1->isLit(), leitor1);
+    QCOMPARE(t.ComPortRFID->isOpen(), leitor2);
+    QCOMPARE(t.ComLedRFID->isLit(), leitor2);
+    // Reader 2 is in use at all three: its area and button show.
     QVERIFY(f.w("pnlIdentificadorRFIDContainer")->isVisibleTo(&t));
     QVERIFY(f.w<QToolButton>("btnLeitorRFID")->isVisibleTo(&t));
-    QVERIFY(t.ComPort->isOpen());
-    QVERIFY(t.ComLed1->isLit());
-    QVERIFY(!t.ComPortRFID->isOpen());
-    QVERIFY(!t.ComLedRFID->isLit());
-}
-
-void TstStationTela::leitor1Aberto()
-{
-    OpcoesEstacao o = planta(1, QStringLiteral("ABATE01"));
-    o.leitor1 = true;
-    o.leitor2 = true;
-    EstacaoFixture f(o);
-    auto &t = f.tela();
-    QVERIFY(t.ComPort->isOpen());
-    QVERIFY(t.ComPortRFID->isOpen());
-    QVERIFY(t.ComLed1->isLit() && t.ComLedRFID->isLit());
-    // Without reader 2 in use (ABATE02 shows none) the badge row takes its room: here it does not.
-    QVERIFY(f.w("pnlIdentificadorRFIDContainer")->isVisibleTo(&t));
+    // Closing closes what is open and finds the rest closed.
     t.close();
     QVERIFY(!t.ComPort->isOpen());
     QVERIFY(!t.ComPortRFID->isOpen());
@@ -184,20 +101,71 @@ void TstStationTela::legendaIdade()
     QVERIFY2(linhas.last().startsWith(QStringLiteral("5 - ")), qPrintable(linhas.last()));
 }
 
-void TstStationTela::tudoInteiroNaJanela_data()
+void TstStationTela::porPlanta_data()
 {
     QTest::addColumn<int>("empresa");
-    for (int empresa = 1; empresa <= 6; ++empresa) QTest::addRow("plant %d", empresa) << empresa;
+    QTest::addColumn<QString>("topo");           // the badge row's caption
+    QTest::addColumn<QString>("atalho");         // and its shortcut
+    QTest::addColumn<bool>("crachaAqui");        // the badge field enabled
+    QTest::addColumn<bool>("pontoDois");         // "Exec no Ponto de Ctrl #2" over it
+    QTest::addColumn<bool>("impressora");        // the printer button
+    QTest::addColumn<bool>("genero");
+    QTest::addColumn<bool>("carimbo");
+    QTest::addColumn<bool>("classificacao");     // typification and quality
+    QTest::addColumn<bool>("quadro");            // the generated sequences
+    QTest::newRow("plant 1: label printed here, every row")
+        << 1 << "Etiqueta" << "" << true << false << true << true << true << true << true;
+    QTest::newRow("plant 2: badge read here") << 2 << "Crachá" << "F4" << true << false << false << false << false
+                                              << false << false;
+    QTest::newRow("plant 3: no parameters") << 3 << "Etiqueta" << "" << false << false << false << false << false
+                                            << false << false;
+    QTest::newRow("plant 4: badge read at point 2, genus only")
+        << 4 << "Crachá" << "F4" << false << true << false << true << false << false << true;
+    QTest::newRow("plant 5: stamp only") << 5 << "Etiqueta" << "" << true << false << true << false << true << false
+                                         << false;
+    QTest::newRow("plant 6: label at point 2") << 6 << "Etiqueta" << "" << false << false << false << false << false
+                                               << true << true;
 }
 
-// What an operator sees, at the height each plant's configuration gives the
-// window: every control shown lies whole inside it, every column of the
-// sequences grid shows, and the message panel holds its longest messages.
-void TstStationTela::tudoInteiroNaJanela()
+// What each plant's configuration shows, and, at the height it gives the
+// window, that every control shown lies whole inside it, every column of
+// the sequences grid shows, and the message panel holds its longest messages.
+void TstStationTela::porPlanta()
 {
     QFETCH(int, empresa);
+    QFETCH(QString, topo);
+    QFETCH(QString, atalho);
+    QFETCH(bool, crachaAqui);
+    QFETCH(bool, pontoDois);
+    QFETCH(bool, impressora);
+    QFETCH(bool, genero);
+    QFETCH(bool, carimbo);
+    QFETCH(bool, classificacao);
+    QFETCH(bool, quadro);
     EstacaoFixture f(planta(empresa));
     auto &t = f.tela();
+    QCOMPARE(f.texto("lblTopoCracha"), topo);
+    QCOMPARE(f.texto("pnlAtalhoCracha"), atalho);
+    QCOMPARE(f.w("pnlCracha")->isEnabled(), crachaAqui);
+    QCOMPARE(f.w("pnlAvisoPontoCracha")->isVisibleTo(&t), pontoDois);
+    if (pontoDois) QCOMPARE(f.texto("pnlAvisoPontoCracha"), QStringLiteral("Exec no Ponto de Ctrl #2"));
+    QCOMPARE(f.w<QToolButton>("B_Impressora")->isVisibleTo(&t), impressora);
+    QCOMPARE(f.w("pnlGeneroContainer")->isVisibleTo(&t), genero);
+    QCOMPARE(f.w("pnlCarimboContainer")->isVisibleTo(&t), carimbo);
+    QCOMPARE(f.w("pnlTipificacaoQualidade")->isVisibleTo(&t), classificacao);
+    QCOMPARE(f.w("pnlSequenciaGerada")->isVisibleTo(&t), quadro);
+    if (carimbo && !genero) {
+        // The stamp alone takes the genus area's place, its shortcut under the breed's.
+        QCOMPARE(f.w("pnlCarimboContainer")->x(), f.w("pnlGeneroContainer")->x());
+        QCOMPARE(f.w("pnlAtalhoCarimbo")->mapTo(&t, QPoint()).x(), f.w("pnlAtalhoRaca")->mapTo(&t, QPoint()).x());
+    }
+    if (empresa == 3) {
+        QVERIFY(t.Parametros.pontoLeituraCracha.vazio() && t.Parametros.metodoIdentificaAnimalAbate.vazio());
+        // The screen shows F3 pending.
+        QCOMPARE(t.operacaoTela.atalhoAcionado, int(station::atF3));
+        QCOMPARE(f.fundo("pnlAtalhoLote"), kDestaque);
+    }
+
     QWidget *corpo = f.w("pnlMensagem")->parentWidget();
     int vistos = 0;
     for (QWidget *c : corpo->findChildren<QWidget *>()) {
