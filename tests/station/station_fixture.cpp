@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -146,7 +147,12 @@ EstacaoFixture::EstacaoFixture(OpcoesEstacao opcoes) : opcoes_(std::move(opcoes)
     // PORT.INI of the readers goes to this test's own folder.
     qputenv("TMPDIR", dir_.path().toUtf8());
     sessao_ = std::make_unique<ModuleSession>(host::ModuleSettings::loadFrom(arquivoIni));
-    sessao_->open(odbc);
+    // Only the module's session goes through a proxy; the test's reads stay direct.
+    QString odbcSessao = odbc;
+    if (opcoes_.portaBanco > 0)
+        odbcSessao.replace(QRegularExpression(QStringLiteral("\\bPORT=\\d+")),
+                           QStringLiteral("PORT=%1").arg(opcoes_.portaBanco));
+    sessao_->open(odbcSessao);
     sessao_->library().SetEmpresa(opcoes_.empresa);
 
     leitura_ = std::make_unique<db::Connection>();

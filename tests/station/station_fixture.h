@@ -65,6 +65,8 @@ struct OpcoesEstacao {
     QString portaLeitor1 = QStringLiteral("COM3");
     QString portaLeitor2 = QStringLiteral("COM4");
     QString iniExtra;                               // more lines for the module's settings
+    int portaBanco = 0;                             // above 0: the module's session connects to this loopback
+                                                    // port (a delaying proxy in front of the cluster)
 
     // The keyboard workstation of a plant (ABATE02): after F3 the ear-tag field has the keys.
     static OpcoesEstacao teclado(double empresa, QStringList chaves = {});
