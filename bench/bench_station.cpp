@@ -1,5 +1,5 @@
 // The station on a fresh copy of the demo day, timed as the floor uses it
-// (bench/run bench_station MODE [N]):
+// (bench/run bench_station MODE [N] [--rtt MS] [--jitter MS]):
 //   abertura [N]     the screen opened through the module's export, to its
 //                    first paint (N openings, default 30)
 //   confirmacao [N]  one confirmation: F12 -> committed -> label bytes at the
@@ -8,6 +8,11 @@
 //                    added to the demo day: tag read -> F12 -> label bytes,
 //                    at animals 1-100 and at the last 100
 // Each prints its distribution (milliseconds) and the statements per animal.
+// --rtt MS puts a delaying proxy (tools/delay_proxy.h) between the station's
+// database session and the cluster, MS/2 each way (--jitter: each chunk's
+// delay varies by +-MS), and prints the round trips per opening, or per
+// animal and per statement for the tag read, F12 and the whole animal, from
+// the proxy's turns.
 // The day also prints, early and late: the processor time per animal of the
 // station and of its database session; a fixed reference work (the
 // machine's drift over the run); where an animal's time goes, statement by
@@ -19,6 +24,7 @@
 #include "platform/serial/packet_reader.h"
 #include "platform/serial/serial_port.h"
 #include "tests/station/station_fixture.h"
+#include "tools/delay_proxy.h"
 #include "tools/fake_ecotrace.h"
 
 #include "bench/paired.h"
@@ -29,6 +35,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -36,8 +43,11 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -57,6 +67,50 @@ QString env(const char *nome)
     const QString v = qEnvironmentVariable(nome);
     if (v.isEmpty()) qFatal("%s is not set: run through bench/run", nome);
     return v;
+}
+
+// ---------------------------------------------------------------- far database
+
+// With --rtt: the proxy the station's database session goes through.
+std::unique_ptr<tools::DelayProxy> proxy;
+
+void abreProxy(double rttMs, double jitterMs)
+{
+    const QString odbc = env("RASTRO_TEST_ODBC");
+    const QRegularExpressionMatch servidor = QRegularExpression(QStringLiteral("\\bSERVER=([^;]+)")).match(odbc);
+    const QRegularExpressionMatch porta = QRegularExpression(QStringLiteral("\\bPORT=(\\d+)")).match(odbc);
+    if (!servidor.hasMatch() || !porta.hasMatch()) qFatal("no SERVER or PORT in %s", qPrintable(odbc));
+    tools::DelayProxyOptions o;
+    o.targetHost = servidor.captured(1).toStdString();
+    o.targetPort = porta.captured(1).toInt();
+    o.delay = std::chrono::microseconds(std::llround(rttMs * 500));
+    o.jitter = std::chrono::microseconds(std::llround(jitterMs * 1000));
+    proxy = std::make_unique<tools::DelayProxy>(o);
+    try {
+        proxy->start();
+    } catch (const std::exception &e) {
+        qFatal("%s", e.what());
+    }
+    std::printf("database through a delaying proxy: round trip +%.1f ms (%.2f ms each way), jitter +-%.1f ms\n",
+                rttMs, rttMs / 2, jitterMs);
+}
+
+quint64 turnos()
+{
+    return proxy ? proxy->counters().turns : 0;
+}
+
+// Round trips of a step, per run and per statement (the ratio of the medians).
+void imprimeTurnos(const char *nome, const std::vector<double> &idas, const std::vector<double> &instrucoes)
+{
+    if (!proxy) {
+        std::printf("round trips, %s: need --rtt MS\n", nome);
+        return;
+    }
+    const double t = quantile(idas, 0.5), i = instrucoes.empty() ? 0 : quantile(instrucoes, 0.5);
+    std::printf("round trips, %-20s median %.0f  p90 %.0f", nome, t, quantile(idas, 0.9));
+    if (i > 0) std::printf("  per statement %.2f (%.0f statements)", t / i, i);
+    std::printf("\n");
 }
 
 // ---------------------------------------------------------------- opening
@@ -104,12 +158,16 @@ int abertura(int n)
     auto libExit = reinterpret_cast<decltype(&LibExit)>(dlsym(h, "LibExit"));
     if (!dbSync || !setEmpresa || !mostra || !libExit) qFatal("the module lacks an export");
 
-    const QByteArray params = (QStringLiteral("SERVER NAME=") + env("RASTRO_TEST_ODBC") +
+    QString odbc = env("RASTRO_TEST_ODBC");
+    if (proxy)
+        odbc.replace(QRegularExpression(QStringLiteral("\\bPORT=\\d+")),
+                     QStringLiteral("PORT=%1").arg(proxy->port()));
+    const QByteArray params = (QStringLiteral("SERVER NAME=") + odbc +
                                QStringLiteral("\r\nUSER NAME=") + env("RASTRO_DB_USER") +
                                QStringLiteral("\r\nPASSWORD=") + env("RASTRO_DB_PASSWORD") +
                                QStringLiteral("\r\nDEFAULT COMPANY=1"))
                                   .toLocal8Bit();
-    std::vector<double> ms;
+    std::vector<double> ms, idasEVoltas;
     try {
         dbSync(nullptr, nullptr, params.constData());
         setEmpresa(1);
@@ -117,10 +175,15 @@ int abertura(int n)
         qApp->installEventFilter(&pintura);
         for (int i = 0; i < n + 1; ++i) {
             pintura.ms = -1;
+            const quint64 antes = turnos();
             pintura.relogio.start();
             mostra(nullptr, 1);
             if (pintura.ms < 0) qFatal("the station closed without painting");
-            if (i > 0) ms.push_back(pintura.ms);   // the first also loads the driver and the caches
+            // The first also loads the driver and the caches.
+            if (i > 0) {
+                ms.push_back(pintura.ms);
+                idasEVoltas.push_back(double(turnos() - antes));
+            }
         }
         qApp->removeEventFilter(&pintura);
     } catch (const std::exception &e) {
@@ -129,6 +192,8 @@ int abertura(int n)
     libExit();
     dlclose(h);
     imprime("screen open to first paint", ms);
+    // From opening to closing: the first paint comes before the last statements.
+    imprimeTurnos("opening and closing", idasEVoltas, {});
     return 0;
 }
 
@@ -184,6 +249,7 @@ QString lotesDoDia(int lotes)
 test::OpcoesEstacao estacao(const QString &pasta, int portaEcoTrace, int cabecas, bool dia)
 {
     test::OpcoesEstacao o = test::OpcoesEstacao::comLeitores(1);
+    if (proxy) o.portaBanco = proxy->port();
     o.iniExtra = QStringLiteral("[station]\nlabel_port=LPT1\n[printer_ports]\nLPT1=%1/LPT1.prn\n").arg(pasta);
     if (dia)
         // Vacuumed now, not by the server during the first animals.
@@ -277,6 +343,9 @@ struct Animal {
     quint64 instrucoes;     // statements of the whole animal
     double estacaoMs;       // the whole animal's processor time: the station
     double servidorMs;      //   and its database session
+    // Statements and round trips (--rtt) of the tag read, of F12, of the whole animal.
+    quint64 instrucoesLeitura, instrucoesConfirmacao;
+    quint64 turnosLeitura, turnosConfirmacao, turnos;
 };
 
 // Fixed work between two animals, outside their time: a pass over 4 MB in
@@ -317,7 +386,7 @@ Animal umAnimal(test::EstacaoFixture &f, const QString &brinco, const QString &e
                 const TempoDeProcessador &cpu)
 {
     db::Connection &conexao = data::DBXConnection();
-    const quint64 antes = conexao.statementCount();
+    const quint64 antes = conexao.statementCount(), turnosAntes = turnos();
     const double estacaoAntes = cpu.estacao(), servidorAntes = cpu.servidor();
     if (porInstrucao) {
         porInstrucao->cpu = &cpu;
@@ -328,11 +397,14 @@ Animal umAnimal(test::EstacaoFixture &f, const QString &brinco, const QString &e
     }
     auto &t = f.tela();
     f.tecla(Qt::Key_F2);
+    const quint64 leituraAntes = conexao.statementCount(), turnosLeituraAntes = turnos();
     QElapsedTimer relogio;
     relogio.start();
     f.leitor1()->envia(brinco);
     espera(f, [&] { return t.operacaoTela.leuBrinco; }, brinco);
     const double leitura = double(relogio.nsecsElapsed()) / 1e6;
+    const quint64 instrucoesLeitura = conexao.statementCount() - leituraAntes,
+                  turnosLeitura = turnos() - turnosLeituraAntes;
     // Each card is taken before the keys that follow it, as on the floor.
     const int cartoes = leiturasTomadas + 4;
     for (const char *cartao : {"S1", "I3", "R1", "G41"}) f.leitor1()->envia(QString::fromLatin1(cartao));
@@ -343,17 +415,28 @@ Animal umAnimal(test::EstacaoFixture &f, const QString &brinco, const QString &e
     f.tecla(Qt::Key_F10);
     // A port that is a file holds the last label only.
     QFile::remove(etiquetas);
+    const quint64 confirmacaoAntes = conexao.statementCount(), turnosConfirmacaoAntes = turnos();
     relogio.restart();
     f.tecla(Qt::Key_F12);
     const double confirmacao = double(relogio.nsecsElapsed()) / 1e6;
+    const quint64 instrucoesConfirmacao = conexao.statementCount() - confirmacaoAntes,
+                  turnosConfirmacao = turnos() - turnosConfirmacaoAntes;
     if (t.operacaoTela.leuBrinco || QFileInfo(etiquetas).size() == 0)
         qFatal("%s was not confirmed: %s / %s", qPrintable(brinco), qPrintable(f.mensagem()), qPrintable(f.tecnica()));
     if (porInstrucao) {
         porInstrucao->marca({});
         conexao.setStatementObserver({});
     }
-    return {leitura, confirmacao, conexao.statementCount() - antes, cpu.estacao() - estacaoAntes,
-            cpu.servidor() - servidorAntes};
+    return {leitura,
+            confirmacao,
+            conexao.statementCount() - antes,
+            cpu.estacao() - estacaoAntes,
+            cpu.servidor() - servidorAntes,
+            instrucoesLeitura,
+            instrucoesConfirmacao,
+            turnosLeitura,
+            turnosConfirmacao,
+            turnos() - turnosAntes};
 }
 
 int animais(bool dia, int n)
@@ -375,6 +458,7 @@ int animais(bool dia, int n)
     const TempoDeProcessador cpu(pid.value(QStringLiteral("PID")).toLongLong());
     // One value per animal of the whole run.
     std::vector<double> leitura, confirmacao, total, cpuEstacao, cpuServidor, processador, referenciaDoDia, instrucoes;
+    std::vector<double> instrucoesLeitura, instrucoesConfirmacao, turnosLeitura, turnosConfirmacao, turnosAnimal;
     PorInstrucao porInstrucaoCedo, porInstrucaoTarde;
     Referencia referencia;
     for (int i = 1; i <= n; ++i) {
@@ -393,6 +477,11 @@ int animais(bool dia, int n)
         cpuServidor.push_back(a.servidorMs);
         processador.push_back(a.estacaoMs + a.servidorMs);
         instrucoes.push_back(double(a.instrucoes));
+        instrucoesLeitura.push_back(double(a.instrucoesLeitura));
+        instrucoesConfirmacao.push_back(double(a.instrucoesConfirmacao));
+        turnosLeitura.push_back(double(a.turnosLeitura));
+        turnosConfirmacao.push_back(double(a.turnosConfirmacao));
+        turnosAnimal.push_back(double(a.turnos));
         if (dia) referenciaDoDia.push_back(referencia.ms());
     }
     if (!dia) {
@@ -442,6 +531,9 @@ int animais(bool dia, int n)
     }
     std::printf("statements per animal: median %.0f  min %.0f  max %.0f\n", quantile(instrucoes, 0.5),
                 quantile(instrucoes, 0), quantile(instrucoes, 1));
+    imprimeTurnos("tag read", turnosLeitura, instrucoesLeitura);
+    imprimeTurnos("F12 -> label", turnosConfirmacao, instrucoesConfirmacao);
+    imprimeTurnos("whole animal", turnosAnimal, instrucoes);
     return 0;
 }
 
@@ -451,11 +543,22 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QString modo = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("confirmacao");
-    const int n = argc > 2 ? std::atoi(argv[2]) : 0;
+    QStringList posicionais;
+    double rttMs = 0, jitterMs = 0;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--rtt") && i + 1 < argc)
+            rttMs = std::atof(argv[++i]);
+        else if (!std::strcmp(argv[i], "--jitter") && i + 1 < argc)
+            jitterMs = std::atof(argv[++i]);
+        else
+            posicionais << QString::fromLocal8Bit(argv[i]);
+    }
+    const QString modo = !posicionais.isEmpty() ? posicionais[0] : QStringLiteral("confirmacao");
+    const int n = posicionais.size() > 1 ? posicionais[1].toInt() : 0;
+    if (rttMs > 0) abreProxy(rttMs, jitterMs);
     if (modo == QLatin1String("abertura")) return abertura(n > 0 ? n : 30);
     if (modo == QLatin1String("confirmacao")) return animais(false, n > 0 ? n : 200);
     if (modo == QLatin1String("dia")) return animais(true, n >= 200 ? n : 5000);
-    std::fprintf(stderr, "bench_station: abertura | confirmacao | dia [N]\n");
+    std::fprintf(stderr, "bench_station: abertura | confirmacao | dia [N] [--rtt MS] [--jitter MS]\n");
     return 2;
 }
