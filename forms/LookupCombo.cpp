@@ -134,6 +134,11 @@ void TDBLookupComboBox::loadFrom(db::Query &q)
 {
     TDataSet fresh;
     fresh.loadFrom(q);
+    loadFrom(std::move(fresh));
+}
+
+void TDBLookupComboBox::loadFrom(TDataSet fresh)
+{
     fresh.FieldByName(keyField_);
     fresh.FieldByName(listField_);
 

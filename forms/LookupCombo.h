@@ -32,6 +32,8 @@ public:
     // stays when its key is among the new rows. Throws db::DbError, leaving
     // the list as it was, when the key or list column is not in the result.
     void loadFrom(db::Query &q);
+    // The same with rows already read (the key and list columns among them).
+    void loadFrom(TDataSet dados);
     // Keeps the columns, drops the rows and the choice.
     void clearRows();
     const TDataSet &dataSet() const { return data_; }

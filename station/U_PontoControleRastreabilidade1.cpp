@@ -245,6 +245,8 @@ void TF_PontoControleRastreabilidade1::executaGuardado(const std::function<void(
         } catch (const EAbort &) {
             // The operator cancelled after a notice: nothing more to say.
         } catch (const std::exception &e) {
+            // A statement that failed may have left the scratch list half made.
+            clausula10_.conhecida = false;
             db::Connection *conexao = data::Global_Library ? &data::DBXConnection() : nullptr;
             try {
                 if (conexao && conexao->inTransaction()) conexao->rollback();

@@ -28,6 +28,7 @@
 #include "forms/C_Single_Form.h"
 #include "peripherals/U_Rotinas7.h"
 #include "platform/db/query.h"
+#include "station/U_PontoControleRastreabilidade1_Cache.h"
 #include "station/U_PontoControleRastreabilidade1_Registros.h"
 
 #include <QColor>
@@ -257,6 +258,23 @@ private:
     // After a database failure: whether the session is still there; when it
     // is not, opens it again. Returns what the operator should read.
     QString verificaConexao();
+
+    // ---------------------------------------------------------------- read once per lot
+    TCacheDoLote cacheLote_;
+    // The answers of the lot, day and company in use.
+    TCacheDoLote &doLote();
+    const QList<TFaixaIdade> &faixas();
+    // The genus list is next read for the genera of this band (0: any band;
+    // none: no genus), as the scratch list's key 10 would hold them.
+    std::optional<double> faixaDaLista_;
+    // What key 10 of the session's scratch list holds; unknown after a
+    // failure or a new session.
+    struct Clausula10 {
+        bool conhecida = false;
+        std::optional<double> faixa;
+        quint64 geracao = 0;
+    } clausula10_;
+    void sincronizaClausula10();
 
     // ---------------------------------------------------------------- lists kept by the screen
     db::Query &consulta(std::unique_ptr<db::Query> &q, const char *sql);

@@ -233,6 +233,9 @@ void TF_PontoControleRastreabilidade1::FormKeyDown(QObject *Sender, int &Key, Qt
         Key = 0;
     Executa([this, tecla, ctrlShift] {
         if (tecla == Qt::Key_F8) {
+            // F8 refreshes what the lot read once: a configuration changed
+            // meanwhile is seen from here on.
+            cacheLote_.esquece();
             RegistroAbate.anomalias.desclassificadoCanaleta = false;
             AtualizaMotivosDesclassificacao();
         }

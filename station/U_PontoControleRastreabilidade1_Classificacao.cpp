@@ -32,12 +32,30 @@ TVariante coluna(const db::Query &q, const char *nome)
 
 std::optional<int> TF_PontoControleRastreabilidade1::desclassificaMotivo(const QString &motivo)
 {
-    db::Query q = abre(sql::Q_MotivoDesclassifica);
-    q.bind(QStringLiteral("SIGLA_DESTINO"), RegistroAbate.destino.siglaDestinoAbate.texto(), db::ParamType::String);
-    q.bind(QStringLiteral("SIGLA_MOTIVO"), motivo, db::ParamType::String);
-    q.open();
-    if (q.isEmpty()) return std::nullopt;
-    return int(coluna(q, "DESCLASSIFICA").inteiro());
+    const QString destino = RegistroAbate.destino.siglaDestinoAbate.texto();
+    return doLote().motivos.valor({destino, motivo}, [&]() -> std::optional<int> {
+        db::Query q = abre(sql::Q_MotivoDesclassifica);
+        q.bind(QStringLiteral("SIGLA_DESTINO"), destino, db::ParamType::String);
+        q.bind(QStringLiteral("SIGLA_MOTIVO"), motivo, db::ParamType::String);
+        q.open();
+        if (q.isEmpty()) return std::nullopt;
+        return int(coluna(q, "DESCLASSIFICA").inteiro());
+    });
+}
+
+const QList<TFaixaIdade> &TF_PontoControleRastreabilidade1::faixas()
+{
+    TCacheDoLote &lote = doLote();
+    if (!lote.faixas) {
+        db::Query q = abre(sql::SQL_Idades);
+        q.open();
+        QList<TFaixaIdade> lidas;
+        for (bool ok = !q.isEmpty(); ok; ok = q.next())
+            lidas << TFaixaIdade{coluna(q, "ID_IDADE"), coluna(q, "CODIGO_IDADE"), coluna(q, "MESES_INICIO"),
+                                 coluna(q, "MESES_FIM")};
+        lote.faixas = lidas;
+    }
+    return *lote.faixas;
 }
 
 void TF_PontoControleRastreabilidade1::ValidaMotivosDestino()
@@ -56,25 +74,30 @@ void TF_PontoControleRastreabilidade1::ValidaMotivosDestino()
 
 void TF_PontoControleRastreabilidade1::CarregaQuantidadesGta()
 {
-    db::Query q = abre(sql::Q_Gta);
-    q.bind(QStringLiteral("ID_LOTE_ABATE"), RegistroAbate.idLoteAbate.paraVariant(), db::ParamType::Float);
-    q.open();
-    TGta &g = RegistroAbate.Gta;
-    g = {};
-    if (q.isEmpty()) return;
-    g.qtdMacho = qint32(coluna(q, "QTD_MACHO").inteiro());
-    g.qtdFemea = qint32(coluna(q, "QTD_FEMEA").inteiro());
-    g.faixa1_m = coluna(q, "FAIXA1_M");
-    g.faixa1_f = coluna(q, "FAIXA1_F");
-    g.faixa2_m = coluna(q, "FAIXA2_M");
-    g.faixa2_f = coluna(q, "FAIXA2_F");
-    g.faixa3_m = coluna(q, "FAIXA3_M");
-    g.faixa3_f = coluna(q, "FAIXA3_F");
-    g.faixa4_m = coluna(q, "FAIXA4_M");
-    g.faixa4_f = coluna(q, "FAIXA4_F");
-    g.faixa5_m = coluna(q, "FAIXA5_M");
-    g.faixa5_f = coluna(q, "FAIXA5_F");
-    g.qtdDIAGTA = coluna(q, "QUANTIDADE_DIA").numero();
+    TCacheDoLote &lote = doLote();
+    if (!lote.gta) {
+        db::Query q = abre(sql::Q_Gta);
+        q.bind(QStringLiteral("ID_LOTE_ABATE"), RegistroAbate.idLoteAbate.paraVariant(), db::ParamType::Float);
+        q.open();
+        TGta g;
+        if (!q.isEmpty()) {
+            g.qtdMacho = qint32(coluna(q, "QTD_MACHO").inteiro());
+            g.qtdFemea = qint32(coluna(q, "QTD_FEMEA").inteiro());
+            g.faixa1_m = coluna(q, "FAIXA1_M");
+            g.faixa1_f = coluna(q, "FAIXA1_F");
+            g.faixa2_m = coluna(q, "FAIXA2_M");
+            g.faixa2_f = coluna(q, "FAIXA2_F");
+            g.faixa3_m = coluna(q, "FAIXA3_M");
+            g.faixa3_f = coluna(q, "FAIXA3_F");
+            g.faixa4_m = coluna(q, "FAIXA4_M");
+            g.faixa4_f = coluna(q, "FAIXA4_F");
+            g.faixa5_m = coluna(q, "FAIXA5_M");
+            g.faixa5_f = coluna(q, "FAIXA5_F");
+            g.qtdDIAGTA = coluna(q, "QUANTIDADE_DIA").numero();
+        }
+        lote.gta = g;
+    }
+    RegistroAbate.Gta = *lote.gta;
 }
 
 bool TF_PontoControleRastreabilidade1::ExcedeQuantidadeGta(const QString &ATipo)
@@ -107,15 +130,11 @@ void TF_PontoControleRastreabilidade1::CarregaDadosDIA(const QString &ABrinco)
     r.DIA.Raca.descricao = achou ? coluna(dia, "DESCRICAO_RACA") : TVariante();
 
     if (r.DIA.idade.meses.definido()) {
-        db::Query idade = abre(sql::Q_Idade);
-        idade.bind(QStringLiteral("MES"), 1, db::ParamType::Integer);
-        idade.bind(QStringLiteral("IDADE_MESES"), r.DIA.idade.meses.inteiro(), db::ParamType::Integer);
-        idade.bindNull(QStringLiteral("CODIGO_IDADE"), db::ParamType::Integer);
-        idade.open();
-        r.DIA.idade.idFaixa = idade.isEmpty() ? TVariante() : coluna(idade, "ID_IDADE");
-        r.DIA.idade.codigoFaixa = idade.isEmpty() ? TVariante() : coluna(idade, "CODIGO_IDADE");
-        data::LimpaClausulaIn(10);
-        CarregaGenerosIdade(0, r.DIA.idade.idFaixa.numero());
+        const std::optional<TFaixaIdade> faixa = faixaDosMeses(faixas(), TVariante(r.DIA.idade.meses.inteiro()));
+        r.DIA.idade.idFaixa = faixa ? faixa->idIdade : TVariante();
+        r.DIA.idade.codigoFaixa = faixa ? faixa->codigo : TVariante();
+        // The genera of the DIA's band (of any band when it has none).
+        faixaDaLista_ = r.DIA.idade.idFaixa.numero();
         CarregaGeneros();
     }
 
@@ -227,19 +246,12 @@ void TF_PontoControleRastreabilidade1::BuscaFaixaIdade()
     TIdade &idade = RegistroAbate.idade;
     const QString codigo = ui->edtIdade->text().trimmed();
     idade.codigoFaixa = codigo.isEmpty() ? TVariante() : TVariante(codigo);
-    bool numero = false;
-    const int codigoNumero = codigo.toInt(&numero);
-    db::Query q = abre(sql::Q_Idade);
-    q.bind(QStringLiteral("MES"), 0, db::ParamType::Integer);
-    q.bindNull(QStringLiteral("IDADE_MESES"), db::ParamType::Integer);
-    q.bind(QStringLiteral("CODIGO_IDADE"), numero ? QVariant(codigoNumero) : QVariant(), db::ParamType::Integer);
-    q.open();
-    const bool achou = !q.isEmpty();
-    idade.idFaixa = achou ? coluna(q, "ID_IDADE") : TVariante();
-    idade.faixaInicial = achou ? coluna(q, "MESES_INICIO") : TVariante();
-    idade.faixaFinal = achou ? coluna(q, "MESES_FIM") : TVariante();
-    data::LimpaClausulaIn(10);
-    if (achou) CarregaGenerosIdade(0, idade.idFaixa.numero());
+    const std::optional<TFaixaIdade> faixa = faixaDoCodigo(faixas(), codigo);
+    idade.idFaixa = faixa ? faixa->idIdade : TVariante();
+    idade.faixaInicial = faixa ? faixa->mesesInicio : TVariante();
+    idade.faixaFinal = faixa ? faixa->mesesFim : TVariante();
+    // The genera of the band; none for a code that names no band.
+    faixaDaLista_ = faixa ? std::optional<double>(faixa->idIdade.numero()) : std::nullopt;
     CarregaGeneros();
 }
 
@@ -301,10 +313,14 @@ void TF_PontoControleRastreabilidade1::AvaliaRaca()
 
 void TF_PontoControleRastreabilidade1::BuscaLinhaAbate()
 {
-    db::Query q = abre(sql::Q_LinhaAbate);
-    q.bind(QStringLiteral("ID_RACA"), RegistroAbate.raca.idRaca.numero(), db::ParamType::Float);
-    q.open();
-    if (!q.isEmpty()) RegistroAbate.idLinhaAbate = coluna(q, "ID_LINHA_ABATE");
+    const double raca = RegistroAbate.raca.idRaca.numero();
+    const TVariante linha = doLote().linhas.valor(raca, [&] {
+        db::Query q = abre(sql::Q_LinhaAbate);
+        q.bind(QStringLiteral("ID_RACA"), raca, db::ParamType::Float);
+        q.open();
+        return q.isEmpty() ? TVariante() : coluna(q, "ID_LINHA_ABATE");
+    });
+    if (linha.definido()) RegistroAbate.idLinhaAbate = linha;
 }
 
 void TF_PontoControleRastreabilidade1::MarcaDesclassificacaoManual()

@@ -43,26 +43,65 @@ bool contemChave(const forms::TDBLookupComboBox *lista, const QString &campo, co
 }
 } // namespace
 
+TCacheDoLote &TF_PontoControleRastreabilidade1::doLote()
+{
+    return cacheLote_.para({RegistroAbate.idLoteAbate, ui->edtDataAbate->date(), Parametros.defaultCompany});
+}
+
 void TF_PontoControleRastreabilidade1::CarregaGenerosIdade(double idEspecie, double idFaixa)
 {
-    db::Query q = abre(sql::Q_ValidaIdadeGenero);
-    q.bind(QStringLiteral("ID_ESPECIE_GADO"), idEspecie, db::ParamType::Float);
-    q.bind(QStringLiteral("ID_IDADE"), idFaixa, db::ParamType::Float);
-    q.open();
-    for (bool ok = !q.isEmpty(); ok; ok = q.next())
-        data::InsereClausulaIn(10, TVariante::deVariant(q.value(QStringLiteral("ID_GENERO"))).numero());
+    const auto le = [&] {
+        db::Query q = abre(sql::Q_ValidaIdadeGenero);
+        q.bind(QStringLiteral("ID_ESPECIE_GADO"), idEspecie, db::ParamType::Float);
+        q.bind(QStringLiteral("ID_IDADE"), idFaixa, db::ParamType::Float);
+        q.open();
+        QList<double> generos;
+        for (bool ok = !q.isEmpty(); ok; ok = q.next())
+            generos << TVariante::deVariant(q.value(QStringLiteral("ID_GENERO"))).numero();
+        return generos;
+    };
+    const QList<double> generos = idEspecie == 0 ? doLote().generosDaFaixa.valor(idFaixa, le) : le();
+    for (double genero : generos) data::InsereClausulaIn(10, genero);
+}
+
+void TF_PontoControleRastreabilidade1::sincronizaClausula10()
+{
+    const quint64 geracao = data::DBXConnection().generation();
+    if (clausula10_.conhecida && clausula10_.geracao == geracao && clausula10_.faixa == faixaDaLista_) return;
+    // Unknown until every row is in: a failure halfway leaves it to be redone.
+    clausula10_.conhecida = false;
+    data::LimpaClausulaIn(10);
+    if (faixaDaLista_) CarregaGenerosIdade(0, *faixaDaLista_);
+    clausula10_ = {true, faixaDaLista_, geracao};
 }
 
 void TF_PontoControleRastreabilidade1::CarregaGeneros()
 {
     if (Parametros.informa_genero_primeiro_ponto != 1) return;
     ui->pnlGeneroContainer->show();
-    const QString sexo = ui->edtSexo->text().trimmed();
-    db::Query q = abre(sql::Q_Genero);
-    q.bind(QStringLiteral("SEXO"), sexo.isEmpty() ? QStringLiteral("X") : sexo, db::ParamType::String);
-    q.bind(QStringLiteral("ID_LOTE_ABATE"), RegistroAbate.idLoteAbate.paraVariant(), db::ParamType::Float);
-    q.open();
-    ui->DBLkGenero->loadFrom(q);
+    const QString sexo = ui->edtSexo->text().trimmed().isEmpty() ? QStringLiteral("X") : ui->edtSexo->text().trimmed();
+    const QString faixa = faixaDaLista_ ? QString::number(*faixaDaLista_) : QString();
+    // The genus list of a band and sex is the same for every animal of the
+    // lot: read once, with key 10 of the scratch list made to hold the band's
+    // genera first.
+    const TLinhasLidas &lista = doLote().listaDeGeneros.valor({faixa, sexo}, [&] {
+        sincronizaClausula10();
+        db::Query q = abre(sql::Q_Genero);
+        q.bind(QStringLiteral("SEXO"), sexo, db::ParamType::String);
+        q.bind(QStringLiteral("ID_LOTE_ABATE"), RegistroAbate.idLoteAbate.paraVariant(), db::ParamType::Float);
+        q.open();
+        TLinhasLidas lidas;
+        for (int i = 0; i < q.fieldCount(); ++i) {
+            lidas.campos << q.fieldName(i);
+            lidas.tipos << q.fieldKind(i);
+        }
+        lidas.linhas = forms::TDataSet::readRows(q);
+        return lidas;
+    });
+    forms::TDataSet dados;
+    for (int i = 0; i < lista.campos.size(); ++i) dados.addField(lista.campos.at(i), lista.tipos.at(i));
+    for (const QList<QVariant> &linha : lista.linhas) dados.appendRow(linha);
+    ui->DBLkGenero->loadFrom(std::move(dados));
     TEspecieGado &especie = RegistroAbate.especie;
     if (especie.idEspecieGado.inteiro() <= 0) return;
     if (contemChave(ui->DBLkGenero, QStringLiteral("ID_ESPECIE_GADO"), especie.idEspecieGado)) {
@@ -86,12 +125,17 @@ void TF_PontoControleRastreabilidade1::ConfirmaGenero()
 
 void TF_PontoControleRastreabilidade1::ValidaGeneroIdade()
 {
-    db::Query q = abre(sql::Q_ValidaIdadeGenero);
     const TVariante faixa = RegistroAbate.idade.idFaixa;
-    q.bind(QStringLiteral("ID_IDADE"), faixa.vazio() ? 0.0 : faixa.numero(), db::ParamType::Float);
-    q.bind(QStringLiteral("ID_ESPECIE_GADO"), chave(ui->DBLkGenero).numero(), db::ParamType::Float);
-    q.open();
-    if (!q.isEmpty()) return;
+    const double idFaixa = faixa.vazio() ? 0.0 : faixa.numero();
+    const double especie = chave(ui->DBLkGenero).numero();
+    const bool valido = doLote().generoDaFaixa.valor({idFaixa, especie}, [&] {
+        db::Query q = abre(sql::Q_ValidaIdadeGenero);
+        q.bind(QStringLiteral("ID_IDADE"), idFaixa, db::ParamType::Float);
+        q.bind(QStringLiteral("ID_ESPECIE_GADO"), especie, db::ParamType::Float);
+        q.open();
+        return !q.isEmpty();
+    });
+    if (valido) return;
     ui->edtIdade->clear();
     ui->lblDescricaoIdadeMeses->clear();
     RegistroAbate.idade.codigoFaixa = {};
@@ -149,31 +193,31 @@ void TF_PontoControleRastreabilidade1::ConfirmaCarimbo()
 
 bool TF_PontoControleRastreabilidade1::ExisteClassificacaoPesagem(qint32 codigoEmpresa, qint32 idEspecie)
 {
-    db::Query q = abre(sql::SQL_ExisteClassificacaoPesagem);
-    q.bind(QStringLiteral("CODIGO_EMPRESA"), codigoEmpresa, db::ParamType::Integer);
-    q.bind(QStringLiteral("ID_ESPECIE_GADO"), idEspecie, db::ParamType::Integer);
-    q.open();
-    return !q.isEmpty();
+    return doLote().classificacaoPesagem.valor(idEspecie, [&] {
+        db::Query q = abre(sql::SQL_ExisteClassificacaoPesagem);
+        q.bind(QStringLiteral("CODIGO_EMPRESA"), codigoEmpresa, db::ParamType::Integer);
+        q.bind(QStringLiteral("ID_ESPECIE_GADO"), idEspecie, db::ParamType::Integer);
+        q.open();
+        return !q.isEmpty();
+    });
 }
 
 bool TF_PontoControleRastreabilidade1::SexoConfereGenero(qint32 idEspecie, const QString &sexo)
 {
-    db::Query q = abre(sql::SQL_SexoGenero);
-    q.bind(QStringLiteral("ID_ESPECIE_GADO"), idEspecie, db::ParamType::Integer);
-    q.open();
-    return q.isEmpty() || q.value(QStringLiteral("SEXO_GENERO")).toString() == sexo;
+    const std::optional<QString> doGenero = doLote().sexoDoGenero.valor(idEspecie, [&]() -> std::optional<QString> {
+        db::Query q = abre(sql::SQL_SexoGenero);
+        q.bind(QStringLiteral("ID_ESPECIE_GADO"), idEspecie, db::ParamType::Integer);
+        q.open();
+        if (q.isEmpty()) return std::nullopt;
+        return q.value(QStringLiteral("SEXO_GENERO")).toString();
+    });
+    return !doGenero || *doGenero == sexo;
 }
 
 bool TF_PontoControleRastreabilidade1::ExisteIdade(const QString &codigo)
 {
     // Age codes are whole numbers: any other text names no band.
-    bool ok = false;
-    const int numero = codigo.trimmed().toInt(&ok);
-    if (!ok) return false;
-    db::Query q = abre(sql::SQL_ExisteIdade);
-    q.bind(QStringLiteral("ID_DADE"), numero, db::ParamType::Integer);
-    q.open();
-    return !q.isEmpty();
+    return faixaDoCodigo(faixas(), codigo).has_value();
 }
 
 QString TF_PontoControleRastreabilidade1::NormalizaTagRFID(const QString &leitura)

@@ -263,8 +263,9 @@ void TF_PontoControleRastreabilidade1::CalculaSequenciaAbate()
         q.open();
         sequencia = q.isEmpty() ? 1.0 : TVariante::deVariant(q.value(QStringLiteral("SEQUENCIAL_ABATE"))).numero() + 1;
     }
-    if (TVariante::deVariant(data::ValorConfiguracao(QStringLiteral("codigo_pais_empresa"))) == "5860")
-        RegistroAbate.numeroBrinco = sequencia.texto();
+    TCacheDoLote &lote = doLote();
+    if (!lote.pais) lote.pais = TVariante::deVariant(data::ValorConfiguracao(QStringLiteral("codigo_pais_empresa")));
+    if (*lote.pais == "5860") RegistroAbate.numeroBrinco = sequencia.texto();
     ui->lblDescricaoSeqAbate->setText(sequencia.texto());
 }
 

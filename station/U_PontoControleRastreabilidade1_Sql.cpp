@@ -63,7 +63,6 @@ const db::StatementList &stationStatements()
             {"SQL_ExisteClassificacaoPesagem", kOwner, sql::SQL_ExisteClassificacaoPesagem,
              {{"CODIGO_EMPRESA", ParamType::Integer}, {"ID_ESPECIE_GADO", ParamType::Integer}}},
             {"SQL_SexoGenero", kOwner, sql::SQL_SexoGenero, {{"ID_ESPECIE_GADO", ParamType::Integer}}},
-            {"SQL_ExisteIdade", kOwner, sql::SQL_ExisteIdade, {{"ID_DADE", ParamType::Integer}}},
             {"Q_VerificaIdentificadorRFIDLote", kOwner, sql::Q_VerificaIdentificadorRFIDLote,
              {{"LOTE", ParamType::Float}, {"TAG_RFID", ParamType::String}}},
             // Classification.
@@ -71,8 +70,7 @@ const db::StatementList &stationStatements()
              {{"SIGLA_DESTINO", ParamType::String}, {"SIGLA_MOTIVO", ParamType::String}}},
             {"Q_Gta", kOwner, sql::Q_Gta, {{"ID_LOTE_ABATE", ParamType::Float}}},
             {"Q_FaixaAnimaisAbatidos", kOwner, sql::Q_FaixaAnimaisAbatidos, {{"ID_LOTE_ABATE", ParamType::Float}}},
-            {"Q_Idade", kOwner, sql::Q_Idade,
-             {{"MES", ParamType::Integer}, {"IDADE_MESES", ParamType::Integer}, {"CODIGO_IDADE", ParamType::Integer}}},
+            {"SQL_Idades", kOwner, sql::SQL_Idades, {}},
             {"Q_LinhaAbate", kOwner, sql::Q_LinhaAbate, {{"ID_RACA", ParamType::Float}}},
             {"Q_VerificaDia", kOwner, sql::Q_VerificaDia, {{"LOTE", ParamType::Float}, {"DIA", ParamType::String}}},
             {"Q_RegistroAbate", kOwner, sql::Q_RegistroAbate,

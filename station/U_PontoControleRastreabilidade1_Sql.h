@@ -564,11 +564,6 @@ SELECT E.SEXO SEXO_GENERO
  WHERE E.ID_ESPECIE_GADO = :ID_ESPECIE_GADO
 )SQL";
 
-inline constexpr const char SQL_ExisteIdade[] = R"SQL(
-SELECT 1
-  FROM KORVA_PEC.IDADE I
- WHERE I.CODIGO_IDADE = :ID_DADE
-)SQL";
 
 // Whether the RFID tag was already recorded in the lot.
 inline constexpr const char Q_VerificaIdentificadorRFIDLote[] = R"SQL(
@@ -621,13 +616,11 @@ SELECT NVL(SUM(DECODE(R.SEXO, 'M', 1, 0)),0) QTD_MACHO,
  WHERE R.ID_LOTE_ABATE = :ID_LOTE_ABATE
 )SQL";
 
-// An age band: with MES = 1 the one holding IDADE_MESES, with MES = 0 the one
-// of CODIGO_IDADE.
-inline constexpr const char Q_Idade[] = R"SQL(
+// The age bands, read once per lot: the band holding an age in months, the
+// band of a code and whether a code exists are answered from them.
+inline constexpr const char SQL_Idades[] = R"SQL(
 SELECT I.ID_IDADE, I.CODIGO_IDADE, I.MESES_INICIO, I.MESES_FIM
   FROM KORVA_PEC.IDADE I
- WHERE (:MES = 1 AND :IDADE_MESES BETWEEN I.MESES_INICIO AND I.MESES_FIM)
-    OR (:MES = 0 AND I.CODIGO_IDADE = :CODIGO_IDADE)
  ORDER BY I.MESES_INICIO
 )SQL";
 

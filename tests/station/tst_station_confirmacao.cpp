@@ -6,6 +6,7 @@
 #include "forms/DataSetColumns.h"
 #include "forms/LookupCombo.h"
 #include "printing/U_Impressora_Form.h"
+#include "data/U_Global_Library.h"
 #include "tests/station/station_fixture.h"
 #include "tools/fake_ecotrace.h"
 
@@ -115,6 +116,7 @@ private slots:
     void motivoManualQueNaoDesclassifica();
     void mesmoMotivoPreAbateDuasVezes();
     void oQueSeGravaEOQueSeVe();
+    void leiturasUmaVezPorLote();
     void sequenciaZeroRecusada();
     void duasEstacoesUmaSequencia();
     void quadroDeSequenciasSoComAsNovas();
@@ -432,6 +434,65 @@ void TstStationConfirmacao::oQueSeGravaEOQueSeVe()
     f.tecla(Qt::Key_F12);
     QCOMPARE(f.mensagem(), QStringLiteral("Informe o GÊNERO para poder CONFIRMAR!"));
     QCOMPARE(ultimoRegistro(f), segundo);
+}
+
+// What does not depend on the animal is read once per lot: the second animal
+// asks none of it again. An edit of the destination's rules made during the
+// lot is seen after F8's refresh (or at the next lot).
+void TstStationConfirmacao::leiturasUmaVezPorLote()
+{
+    // The serial workstation: after each record no field has the keys, and
+    // F2 gives them to the ear tag.
+    EstacaoFixture f(OpcoesEstacao::comLeitores(1, {QStringLiteral("ecotrace-off")}));
+    auto &t = f.tela();
+    t.Parametros.portaImpressora = QStringLiteral("LPT9");
+    f.escolheLote(1001);
+    const QStringList cartoes{QStringLiteral("S1"), QStringLiteral("I3"), QStringLiteral("R1")};
+    const auto animal = [&](const QString &brinco) {
+        f.tecla(Qt::Key_F2);
+        animalPlanta1(f, brinco, cartoes);
+        f.tecla(Qt::Key_F12);
+    };
+    animal(QStringLiteral("0105520039700001"));
+    QCOMPARE(registrosDeHoje(f, 1), 4);
+    QVERIFY(t.RegistroAbate.anomalias.DIA.validar);
+
+    // Statements of the lot's rules, age bands, genera, genus list, lines,
+    // weighing classes, species' sexes and GTA totals.
+    const QStringList doLote{"DM.DESCLASSIFICA", "G.ID_GENERO", "I.MESES_INICIO", "CLAUSULA_IN", "L.PADRAO",
+                             "CLASSIFICACAO_PESAGEM", "SEXO_GENERO", "FAIXA1_M"};
+    QStringList instrucoes;
+    const auto anota = [&instrucoes](const QString &sql) { instrucoes << sql; };
+    const auto lidasDoLote = [&] {
+        QStringList lidas;
+        for (const QString &sql : std::as_const(instrucoes))
+            for (const QString &marca : doLote)
+                if (sql.contains(marca, Qt::CaseInsensitive)) lidas << marca;
+        lidas.removeDuplicates();
+        return lidas;
+    };
+    data::DBXConnection().setStatementObserver(anota);
+    animal(QStringLiteral("0105520039700002"));
+    data::DBXConnection().setStatementObserver({});
+    QCOMPARE(registrosDeHoje(f, 1), 5);
+    QCOMPARE(lidasDoLote(), QStringList());
+
+    // The destination stops counting a missing DIA: not seen within the lot...
+    f.sql(QStringLiteral("UPDATE korva_pec.destino_abate_motivo SET desclassifica = 0 WHERE motivo_desclassificacao = "
+                         "'B#D.I.A.' AND id_destino_abate = (SELECT id_destino_abate FROM korva_pec.destino_abate "
+                         "WHERE sigla = 'UE')"));
+    animal(QStringLiteral("0105520039700003"));
+    QCOMPARE(registrosDeHoje(f, 1), 6);
+    QVERIFY(t.RegistroAbate.anomalias.DIA.validar);
+    // ...and seen once F8 has refreshed what the lot read.
+    instrucoes.clear();
+    data::DBXConnection().setStatementObserver(anota);
+    f.tecla(Qt::Key_F8);
+    animal(QStringLiteral("0105520039700004"));
+    data::DBXConnection().setStatementObserver({});
+    QCOMPARE(registrosDeHoje(f, 1), 7);
+    QVERIFY(!t.RegistroAbate.anomalias.DIA.validar);
+    QVERIFY(lidasDoLote().contains(QStringLiteral("DM.DESCLASSIFICA")));
 }
 
 // ---------------------------------------------------------------- sequence

@@ -105,7 +105,11 @@ void TstStationFalhas::sessaoEncerradaEmCadaInstrucao()
     db::Connection &conexao = data::DBXConnection();
     f.escolheLote(1001);
 
-    // How many statements one confirmation runs.
+    // How many statements one confirmation runs, once the lot's readings
+    // (read at its first animal) are in.
+    animal(f, QStringLiteral("0105520038999999"));
+    f.tecla(Qt::Key_F12);
+    QCOMPARE(registros(f, QStringLiteral("0105520038999999")), 1);
     animal(f, QStringLiteral("0105520039000000"));
     const quint64 antes = conexao.statementCount();
     f.tecla(Qt::Key_F12);
