@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QSqlQuery>
+#include <QRegularExpression>
 #include <QtTest>
 
 using namespace rastro::db;
@@ -387,12 +388,20 @@ private slots:
         QTest::newRow("division by zero") << QString() << QStringLiteral("UPDATE items SET name = 'y' WHERE id = 1 / 0")
                                           << false << both;
         QTest::newRow("missing table") << QString() << QStringLiteral("DELETE FROM no_such_table") << false << both;
-        QTest::newRow("syntax error") << QString() << syntax << false << both;
         QTest::newRow("duplicate key, executed") << QString() << duplicate << true << both;
-        QTest::newRow("syntax error, executed") << QString() << syntax << true << both;
         // What the pin is for: the driver's other levels lose the earlier insert.
         QTest::newRow("transaction level (7.4-1)") << QStringLiteral("7.4-1") << duplicate << false << QList<int>{302};
         QTest::newRow("no rollback (7.4-0)") << QStringLiteral("7.4-0") << duplicate << false << QList<int>{};
+        // The price of one round trip per statement: the driver sends its
+        // savepoint in the statement's own message, and a statement that
+        // does not parse takes that message down, so the savepoint of the
+        // statement before it is the one rolled back to. A statement prepared
+        // on the server keeps the earlier ones. Every statement the module
+        // runs in a transaction is parsed by the server in the catalog test.
+        QTest::newRow("syntax error, one round trip") << QString() << syntax << false << QList<int>{302};
+        QTest::newRow("syntax error, one round trip, executed") << QString() << syntax << true << QList<int>{302};
+        QTest::newRow("syntax error, prepared on the server")
+            << QStringLiteral("7.4-2;UseServerSidePrepare=1") << syntax << false << both;
     }
     void failedStatementKeepsTheEarlierOnes()
     {
@@ -402,7 +411,9 @@ private slots:
         QFETCH(QList<int>, kept);
         execNative(conn_, QStringLiteral("DELETE FROM items WHERE id BETWEEN 300 AND 399"));
         QString text = rastro::test::odbcText();
-        if (!protocol.isEmpty()) text += QStringLiteral(";Protocol=") + protocol;
+        if (!protocol.isEmpty())
+            text = text.remove(QRegularExpression(QStringLiteral(";(Protocol|UseServerSidePrepare)=[^;]*"))) +
+                   QStringLiteral(";Protocol=") + protocol;
         Connection c;
         c.open(text, rastro::test::dbUser(), rastro::test::dbPassword());
         Query ins(c, QStringLiteral("INSERT INTO items (id, name) VALUES (:ID, 'kept')"));
