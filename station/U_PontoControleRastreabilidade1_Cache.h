@@ -3,7 +3,8 @@
 // answers of the statements that do not depend on the animal (the motive
 // rules of the destination, the age bands, the genera of a band and the
 // genus lists, the slaughter lines of the breeds, the weighing classes and
-// sexes of the species, the GTA totals, the country). Each is read the first
+// sexes of the species, the GTA totals, the country, the label layout's SQL;
+// the layout's use is recorded once). Each is read the first
 // time it is needed in the lot. A change made in the database during a lot is
 // seen when another lot is chosen (or the schedule moves to one), when the
 // slaughter date or the company changes, and at F8.
@@ -104,6 +105,9 @@ public:
     TLembranca<qint32, std::optional<QString>> sexoDoGenero;
     std::optional<TGta> gta;
     std::optional<TVariante> pais;
+    // The label layout's SQL, and whether its use was recorded in the lot.
+    std::optional<QString> sqlDoLayout;
+    bool usoDoLayoutRegistrado = false;
 
 private:
     std::optional<De> de_;

@@ -101,10 +101,13 @@ void TF_PontoControleRastreabilidade1::ImprimeEtiqueta()
         cancela(QStringLiteral("O Layout (") + idLayout.texto() +
                 QStringLiteral(") parametrizado nos Parâmetros de Compra Gado, encontrasse \"Inativo\", alterar o "
                                "Layout no cadastro de Parâmetros de Compra Gado!"));
-    const QString sqlLayout = data::BuscaValorCampo(QStringLiteral("KORVA_VEN.LAYOUT_EXP"), QStringLiteral("SQL"),
-                                                    QStringLiteral("ID_LAYOUT_EXP"), idLayout.numero(),
-                                                    QStringLiteral("ATIVO = 1"))
-                                  .toString();
+    TCacheDoLote &lote = doLote();
+    if (!lote.sqlDoLayout)
+        lote.sqlDoLayout = data::BuscaValorCampo(QStringLiteral("KORVA_VEN.LAYOUT_EXP"), QStringLiteral("SQL"),
+                                                 QStringLiteral("ID_LAYOUT_EXP"), idLayout.numero(),
+                                                 QStringLiteral("ATIVO = 1"))
+                               .toString();
+    const QString sqlLayout = *lote.sqlDoLayout;
     if (sqlLayout.trimmed().isEmpty())
         cancela(QStringLiteral("É necessário informar o SQL para o Layout ") + QString::number(idLayout.inteiro()) +
                 QStringLiteral(", informado em: ") + kCaminhoLayout);
@@ -192,8 +195,12 @@ void TF_PontoControleRastreabilidade1::imprimeLayoutAntigo(db::Query &Q_SQL, dou
 
 void TF_PontoControleRastreabilidade1::registraUsoLayout(double idLayout)
 {
+    // Once per lot: the date of the layout's last use, not a count.
+    TCacheDoLote &lote = doLote();
+    if (lote.usoDoLayoutRegistrado) return;
     try {
         data::RegistraUsoLayout(idLayout);
+        lote.usoDoLayoutRegistrado = true;
     } catch (const std::exception &e) {
         qWarning("station: recording the use of layout %s: %s", qPrintable(printing::textoIdLayout(idLayout)),
                  e.what());

@@ -232,6 +232,8 @@ bool TF_PontoControleRastreabilidade1::ValidaTagRFID()
     TimerLimpaMensagem->stop();
     pintaCampo(ui->pnlEdtIdentificadorRFID, ui->edtIdentificadorRFID, false);
     if (parametroPeriferico.AtivaLeitor2 != 1) return true;
+    // No tag read: no record of the lot has it (TAG_RFID = null is never true).
+    if (RegistroAbate.tagRFID.vazioOuBranco()) return true;
     db::Query q = abre(sql::Q_VerificaIdentificadorRFIDLote);
     q.bind(QStringLiteral("LOTE"), RegistroAbate.idLoteAbate.paraVariant(), db::ParamType::Float);
     q.bind(QStringLiteral("TAG_RFID"), RegistroAbate.tagRFID.paraVariant(), db::ParamType::String);
