@@ -198,6 +198,7 @@ void TFMXEcoTrace::setDataBaseNameLog(const QString &ANome)
 
 TFMXAutenticacao TFMXEcoTrace::Credenciais(int AIDAPI) const
 {
+    if (FCredenciaisLidas && AIDAPI == 0) return *FCredenciaisLidas;
     if (FIsDBX && FSQLConnection)
         return TFMXAutenticacao(FSQLConnection, FCodigoEmpresaAutenticacao, kNomeAPI, AIDAPI);
     if (!FDataBaseNameLog.isEmpty())

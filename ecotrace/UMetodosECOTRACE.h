@@ -89,6 +89,10 @@ public:
     void setMSGRetorno(const QString &v) { FMSGRetorno = v; }
     int CodigoEmpresaAutenticacao() const { return FCodigoEmpresaAutenticacao; }
     void setCodigoEmpresaAutenticacao(int v) { FCodigoEmpresaAutenticacao = v; }
+    // Credentials already read for this company (by name, id 0): the logins
+    // use them instead of reading them again. None: read at each login.
+    void setCredenciaisLidas(std::optional<TFMXAutenticacao> ACredenciais) { FCredenciaisLidas = std::move(ACredenciais); }
+
     // Set it before binding for the resource lookup to use it.
     int IdApiIntegracao() const { return FIdApiIntegracao; }
     void setIdApiIntegracao(int v) { FIdApiIntegracao = v; }
@@ -179,6 +183,7 @@ private:
     int FCodigoEmpresaAutenticacao = 0;
     int FIdApiIntegracao = 0;
     db::Connection *FSQLConnection = nullptr;
+    std::optional<TFMXAutenticacao> FCredenciaisLidas;
     bool FIsDBX = false;
     TIntegracao FIntegracao = TIntegracao::tiCorrelacionamento;
     std::unique_ptr<http::Client> RESTClient;

@@ -10,6 +10,9 @@
 #include <QLocale>
 #include <QProgressBar>
 
+#include <tuple>
+#include <utility>
+
 namespace rastro::printing {
 
 using db::FieldKind;
@@ -95,14 +98,12 @@ QString coluna(const Query &q, const char *nome)
     const QVariant v = q.value(QLatin1String(nome));
     return v.isNull() ? QString() : v.toString();
 }
-} // namespace
 
-bool ImprimeEtiquetaZPL(TParametrosEtiquetaList *AParametros, const QString &APorta, const QString &ASQL,
-                        QProgressBar *AProgresso, double AIdLayout)
+// The layout's SQL and the template of the workstation's resolution.
+std::pair<QString, QString> leLayout(db::Connection &conn, double AIdLayout, const QString &id)
 {
-    const QString id = textoIdLayout(AIdLayout);
-    db::Connection &conn = data::DBXConnection();
-
+    QString modelo;
+    QString comando;
     QString resolucao = QStringLiteral("1");
     {
         Query q(conn, QString::fromUtf8(sql::SQL_ResolucaoImpressora));
@@ -111,8 +112,6 @@ bool ImprimeEtiquetaZPL(TParametrosEtiquetaList *AParametros, const QString &APo
         if (!q.isEmpty()) resolucao = coluna(q, "RESOLUCAO_IMPRESSORA_ZEBRA");
     }
 
-    QString modelo;
-    QString comando;
     {
         Query q(conn, QString::fromUtf8(sql::SQL_LayoutEtiqueta));
         q.bind(QStringLiteral("ID_LAYOUT_EXP"), AIdLayout, ParamType::Float);
@@ -144,12 +143,34 @@ bool ImprimeEtiquetaZPL(TParametrosEtiquetaList *AParametros, const QString &APo
                                 .toStdString());
         }
     }
+    return {comando, modelo};
+}
+} // namespace
+
+bool ImprimeEtiquetaZPL(TParametrosEtiquetaList *AParametros, const QString &APorta, const QString &ASQL,
+                        QProgressBar *AProgresso, double AIdLayout, TLayoutLido *ALido)
+{
+    const QString id = textoIdLayout(AIdLayout);
+    db::Connection &conn = data::DBXConnection();
+
+    QString comando;
+    QString modelo;
+    if (ALido && ALido->lido) {
+        comando = ALido->comando;
+        modelo = ALido->modelo;
+    } else {
+        std::tie(comando, modelo) = leLayout(conn, AIdLayout, id);
+        if (ALido) *ALido = {true, comando, modelo, false};
+    }
     if (!ASQL.isEmpty()) comando = ASQL;
 
     // From here on the layout's use is recorded and the gauge hidden,
     // whatever happens.
     auto encerra = [&] {
-        data::RegistraUsoLayout(AIdLayout);
+        if (!ALido || !ALido->usoRegistrado) {
+            data::RegistraUsoLayout(AIdLayout);
+            if (ALido) ALido->usoRegistrado = true;
+        }
         if (AProgresso) AProgresso->hide();
     };
     try {
@@ -190,7 +211,8 @@ bool ImprimeEtiquetaZPL(TParametrosEtiquetaList *AParametros, const QString &APo
     return true;
 }
 
-bool ImprimeEtiquetaLayout(const db::Query &AQuery, const QString &APorta, const QString &ASQL, double AIdLayout)
+bool ImprimeEtiquetaLayout(const db::Query &AQuery, const QString &APorta, const QString &ASQL, double AIdLayout,
+                           TLayoutLido *ALido)
 {
     TParametrosEtiquetaList lista;
     const QStringList nomes = AQuery.paramNames();
@@ -198,7 +220,7 @@ bool ImprimeEtiquetaLayout(const db::Query &AQuery, const QString &APorta, const
         const QVariant valor = AQuery.boundValue(nome);
         lista.Add(new TParametrosEtiqueta{nome, valor, tipoDoValor(valor)});
     }
-    return ImprimeEtiquetaZPL(&lista, APorta, ASQL, nullptr, AIdLayout);
+    return ImprimeEtiquetaZPL(&lista, APorta, ASQL, nullptr, AIdLayout, ALido);
 }
 
 } // namespace rastro::printing

@@ -48,13 +48,25 @@ private:
     std::vector<std::unique_ptr<TParametrosEtiqueta>> items_;
 };
 
+// What a caller printing many labels of one layout may keep between them:
+// the layout's SQL and the template of the workstation's resolution, read
+// by the first print, and whether the layout's use was recorded since.
+struct TLayoutLido {
+    bool lido = false;
+    QString comando;
+    QString modelo;
+    bool usoRegistrado = false;
+};
+
 // Prints one label per row of the layout's SQL (ASQL instead when not
 // empty) on APorta. The gauge, when given, is shown while printing and
 // hidden at the end. Errors are raised; true when every label was sent.
+// ALido, when given, spares the reads and the use record it already holds.
 bool ImprimeEtiquetaZPL(TParametrosEtiquetaList *AParametros, const QString &APorta, const QString &ASQL,
-                        QProgressBar *AProgresso, double AIdLayout);
+                        QProgressBar *AProgresso, double AIdLayout, TLayoutLido *ALido = nullptr);
 // The same, with the parameters (names, types, values) of AQuery.
-bool ImprimeEtiquetaLayout(const db::Query &AQuery, const QString &APorta, const QString &ASQL, double AIdLayout);
+bool ImprimeEtiquetaLayout(const db::Query &AQuery, const QString &APorta, const QString &ASQL, double AIdLayout,
+                           TLayoutLido *ALido = nullptr);
 
 // The template of one resolution ("1" 203, "2" 300, "3" 600 dpi); any other
 // resolution has none.

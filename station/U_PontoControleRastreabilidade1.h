@@ -25,8 +25,10 @@
 // operation runs (inside a notice or a dialog) wait and run, in order, when it
 // ends. Nothing processes pending events in the middle of an operation.
 
+#include "ecotrace/UFMXAutenticacao.h"
 #include "forms/C_Single_Form.h"
 #include "peripherals/U_Rotinas7.h"
+#include "printing/U_EtiquetaZPLD7.h"
 #include "platform/db/query.h"
 #include "station/U_PontoControleRastreabilidade1_Cache.h"
 #include "station/U_PontoControleRastreabilidade1_Registros.h"
@@ -275,6 +277,12 @@ private:
         quint64 geracao = 0;
     } clausula10_;
     void sincronizaClausula10();
+    // The EcoTrace credentials as the lot's first report read them.
+    std::optional<ecotrace::TFMXAutenticacao> credenciais_;
+    quint64 credenciaisGeracao_ = 0;
+    // The label layout as the lot's first label read it.
+    printing::TLayoutLido layoutLido_;
+    quint64 layoutLidoGeracao_ = 0;
 
     // ---------------------------------------------------------------- lists kept by the screen
     db::Query &consulta(std::unique_ptr<db::Query> &q, const char *sql);

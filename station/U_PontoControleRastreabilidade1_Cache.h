@@ -80,13 +80,21 @@ public:
     TCacheDoLote &para(const De &de)
     {
         if (!de_ || !(*de_ == de)) {
-            *this = TCacheDoLote();
+            esquece();
             de_ = de;
         }
         return *this;
     }
     // Everything read again from the next use on (F8's refresh).
-    void esquece() { *this = TCacheDoLote(); }
+    void esquece()
+    {
+        const quint64 seguinte = geracao_ + 1;
+        *this = TCacheDoLote();
+        geracao_ = seguinte;
+    }
+    // Changes whenever the answers are forgotten: what is kept elsewhere
+    // for the lot goes with them.
+    quint64 geracao() const { return geracao_; }
 
     // DESCLASSIFICA of a motive for a destination; none when the destination
     // has no row for it. Keyed by destination and motive.
@@ -111,6 +119,7 @@ public:
 
 private:
     std::optional<De> de_;
+    quint64 geracao_ = 0;
 };
 
 } // namespace rastro::station

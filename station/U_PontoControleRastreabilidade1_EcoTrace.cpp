@@ -14,10 +14,19 @@ QString TF_PontoControleRastreabilidade1::EnviaCorrelacionamentoEcoTrace()
 {
     db::Connection &conexao = data::DBXConnection();
     const int empresa = int(Parametros.defaultCompany.inteiro());
-    const ecotrace::TFMXAutenticacao credenciais(&conexao, empresa, QStringLiteral("ECOTRACE"), 0);
+    // The company's and the API's credentials are the lot's, read at its
+    // first report.
+    const quint64 geracao = doLote().geracao();
+    if (!credenciais_ || credenciaisGeracao_ != geracao) {
+        credenciais_.reset();
+        credenciais_.emplace(&conexao, empresa, QStringLiteral("ECOTRACE"), 0);
+        credenciaisGeracao_ = geracao;
+    }
+    const ecotrace::TFMXAutenticacao &credenciais = *credenciais_;
     ecotrace::TFMXEcoTrace cliente(credenciais.HOST(), portaEcoTrace(credenciais.PORTA()));
     cliente.setCodigoEmpresaAutenticacao(empresa);
     cliente.setSQLConexao(&conexao);
+    cliente.setCredenciaisLidas(credenciais);
 
     db::Query &q = consulta(Q_Correlacionamento, sql::Q_Correlacionamento);
     q.close();

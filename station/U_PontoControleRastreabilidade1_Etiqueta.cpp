@@ -114,8 +114,13 @@ void TF_PontoControleRastreabilidade1::ImprimeEtiqueta()
 
     db::Query Q_SQL(data::DBXConnection(), sqlLayout);
     bindParametrosEtiqueta(Q_SQL, origem);
-    if (p.novo_layout == 1)
-        printing::ImprimeEtiquetaLayout(Q_SQL, p.portaImpressora, QString(), idLayout.numero());
+    if (p.novo_layout == 1) {
+        if (layoutLidoGeracao_ != lote.geracao()) {
+            layoutLido_ = {};
+            layoutLidoGeracao_ = lote.geracao();
+        }
+        printing::ImprimeEtiquetaLayout(Q_SQL, p.portaImpressora, QString(), idLayout.numero(), &layoutLido_);
+    }
     else
         imprimeLayoutAntigo(Q_SQL, idLayout.numero(), origem);
 }

@@ -442,10 +442,18 @@ void TstStationConfirmacao::oQueSeGravaEOQueSeVe()
 void TstStationConfirmacao::leiturasUmaVezPorLote()
 {
     // The serial workstation: after each record no field has the keys, and
-    // F2 gives them to the ear tag.
-    EstacaoFixture f(OpcoesEstacao::comLeitores(1, {QStringLiteral("ecotrace-off")}));
+    // F2 gives them to the ear tag. Labels to a file, EcoTrace the fake one.
+    tools::FakeEcoTrace servico;
+    const int porta = servico.start();
+    QTemporaryDir pasta;
+    OpcoesEstacao o = OpcoesEstacao::comLeitores(1);
+    portasDeEtiqueta(o, pasta.path());
+    o.iniExtra += QStringLiteral("[station]\nlabel_port=LPT1\n");
+    o.sqlAntes << QStringLiteral("UPDATE korva_mat.integracao_recurso SET stored_procedure = replace(stored_procedure, "
+                                 "':8085', ':%1'); UPDATE korva_mat.integracao_api SET url = replace(url, ':8085', ':%1')")
+                      .arg(porta);
+    EstacaoFixture f(o);
     auto &t = f.tela();
-    t.Parametros.portaImpressora = QStringLiteral("LPT9");
     f.escolheLote(1001);
     const QStringList cartoes{QStringLiteral("S1"), QStringLiteral("I3"), QStringLiteral("R1")};
     const auto animal = [&](const QString &brinco) {
@@ -458,9 +466,13 @@ void TstStationConfirmacao::leiturasUmaVezPorLote()
     QVERIFY(t.RegistroAbate.anomalias.DIA.validar);
 
     // Statements of the lot's rules, age bands, genera, genus list, lines,
-    // weighing classes, species' sexes and GTA totals.
+    // weighing classes, species' sexes and GTA totals; of the label layout
+    // (its SQL, the resolution, its templates, the record of its use); of the
+    // EcoTrace credentials.
     const QStringList doLote{"DM.DESCLASSIFICA", "G.ID_GENERO", "I.MESES_INICIO", "CLAUSULA_IN", "L.PADRAO",
-                             "CLASSIFICACAO_PESAGEM", "SEXO_GENERO", "FAIXA1_M"};
+                             "CLASSIFICACAO_PESAGEM", "SEXO_GENERO", "FAIXA1_M", "SELECT SQL FROM",
+                             "RESOLUCAO_IMPRESSORA_ZEBRA", "LAYOUT_ETIQUETA_300dpi", "setar_data_utilizacao",
+                             "SELECT CGC", "USUARIO, SENHA"};
     QStringList instrucoes;
     const auto anota = [&instrucoes](const QString &sql) { instrucoes << sql; };
     const auto lidasDoLote = [&] {
@@ -475,7 +487,10 @@ void TstStationConfirmacao::leiturasUmaVezPorLote()
     animal(QStringLiteral("0105520039700002"));
     data::DBXConnection().setStatementObserver({});
     QCOMPARE(registrosDeHoje(f, 1), 5);
-    QCOMPARE(lidasDoLote(), QStringList());
+    QCOMPARE(lidasDoLote().join(QLatin1Char(' ')), QString());
+    // Its label and its report went as the first one's did.
+    QVERIFY(leia(pasta.path() + QStringLiteral("/LPT1.prn")).contains("0105520039700002"));
+    QCOMPARE(servico.requestsTo("/Ecotrace/CorrelacionamentoAbate").size(), size_t(2));
 
     // The destination stops counting a missing DIA: not seen within the lot...
     f.sql(QStringLiteral("UPDATE korva_pec.destino_abate_motivo SET desclassifica = 0 WHERE motivo_desclassificacao = "
