@@ -58,6 +58,13 @@ db::Query &TFMXRecursosAPI::Consulta()
 
 QString TFMXRecursosAPI::BuscaCaminhoRecurso(const QString &ANomeRecurso)
 {
+    if (FMemoria) {
+        const auto lido = FMemoria->constFind(ANomeRecurso);
+        if (lido != FMemoria->constEnd()) {
+            FULTIMOIDINTEGRACAO = lido->first;
+            return lido->second;
+        }
+    }
     db::Query &q = Consulta();
     q.close();
     q.bind(QStringLiteral("NOME_RECURSO"), ANomeRecurso, db::ParamType::String);
@@ -73,6 +80,7 @@ QString TFMXRecursosAPI::BuscaCaminhoRecurso(const QString &ANomeRecurso)
     if (endereco.isEmpty())
         throw std::runtime_error(
             QStringLiteral("%1 , Recurso não encontrado/não cadastrado").arg(ANomeRecurso).toStdString());
+    if (FMemoria) FMemoria->insert(ANomeRecurso, {FULTIMOIDINTEGRACAO, endereco});
     return endereco;
 }
 

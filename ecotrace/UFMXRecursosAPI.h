@@ -4,6 +4,8 @@
 
 #include "ecotrace/UFMXRecursosAPI_Sql.h"
 
+#include <QHash>
+#include <QPair>
 #include <QString>
 
 #include <memory>
@@ -34,6 +36,11 @@ public:
     // The resource id of the last lookup; 0 when it found nothing.
     int ULTIMOIDINTEGRACAO() const { return FULTIMOIDINTEGRACAO; }
 
+    // Resources found before, by name (id, address), kept by a caller that
+    // looks them up again and again: a lookup answered there reads nothing.
+    using TMemoria = QHash<QString, QPair<int, QString>>;
+    void setMemoria(TMemoria *AMemoria) { FMemoria = AMemoria; }
+
     // Each returns its resource's address or raises "<name> , Recurso não
     // encontrado/não cadastrado"; database errors reach the caller.
     QString EnviaCorrelacionamentoAbate();
@@ -58,6 +65,7 @@ private:
     int FULTIMOIDINTEGRACAO = 0;
     std::unique_ptr<db::Query> FBuscaRecurso;
     db::Connection *FConexaoDaBusca = nullptr;   // where FBuscaRecurso was made
+    TMemoria *FMemoria = nullptr;
     QString FSql;
 };
 

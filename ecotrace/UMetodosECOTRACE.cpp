@@ -209,6 +209,7 @@ TFMXAutenticacao TFMXEcoTrace::Credenciais(int AIDAPI) const
 TFMXRecursosAPI &TFMXEcoTrace::Recursos()
 {
     if (!FRecursoAPI) falha(QStringLiteral("Cliente EcoTrace sem conexão com o banco de dados"));
+    FRecursoAPI->setMemoria(FRecursosLidos);
     return *FRecursoAPI;
 }
 

@@ -92,6 +92,8 @@ public:
     // Credentials already read for this company (by name, id 0): the logins
     // use them instead of reading them again. None: read at each login.
     void setCredenciaisLidas(std::optional<TFMXAutenticacao> ACredenciais) { FCredenciaisLidas = std::move(ACredenciais); }
+    // Resources found before, kept by the caller (see TFMXRecursosAPI).
+    void setRecursosLidos(TFMXRecursosAPI::TMemoria *ARecursos) { FRecursosLidos = ARecursos; }
 
     // Set it before binding for the resource lookup to use it.
     int IdApiIntegracao() const { return FIdApiIntegracao; }
@@ -184,6 +186,7 @@ private:
     int FIdApiIntegracao = 0;
     db::Connection *FSQLConnection = nullptr;
     std::optional<TFMXAutenticacao> FCredenciaisLidas;
+    TFMXRecursosAPI::TMemoria *FRecursosLidos = nullptr;
     bool FIsDBX = false;
     TIntegracao FIntegracao = TIntegracao::tiCorrelacionamento;
     std::unique_ptr<http::Client> RESTClient;

@@ -26,6 +26,7 @@
 // ends. Nothing processes pending events in the middle of an operation.
 
 #include "ecotrace/UFMXAutenticacao.h"
+#include "ecotrace/UFMXRecursosAPI.h"
 #include "forms/C_Single_Form.h"
 #include "peripherals/U_Rotinas7.h"
 #include "printing/U_EtiquetaZPLD7.h"
@@ -279,6 +280,7 @@ private:
     void sincronizaClausula10();
     // The EcoTrace credentials as the lot's first report read them.
     std::optional<ecotrace::TFMXAutenticacao> credenciais_;
+    ecotrace::TFMXRecursosAPI::TMemoria recursosLidos_;
     quint64 credenciaisGeracao_ = 0;
     // The label layout as the lot's first label read it.
     printing::TLayoutLido layoutLido_;

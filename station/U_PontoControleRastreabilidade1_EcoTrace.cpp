@@ -14,11 +14,12 @@ QString TF_PontoControleRastreabilidade1::EnviaCorrelacionamentoEcoTrace()
 {
     db::Connection &conexao = data::DBXConnection();
     const int empresa = int(Parametros.defaultCompany.inteiro());
-    // The company's and the API's credentials are the lot's, read at its
-    // first report.
+    // The company's and the API's credentials and the resources' addresses
+    // are the lot's, read at its first report.
     const quint64 geracao = doLote().geracao();
     if (!credenciais_ || credenciaisGeracao_ != geracao) {
         credenciais_.reset();
+        recursosLidos_.clear();
         credenciais_.emplace(&conexao, empresa, QStringLiteral("ECOTRACE"), 0);
         credenciaisGeracao_ = geracao;
     }
@@ -27,6 +28,7 @@ QString TF_PontoControleRastreabilidade1::EnviaCorrelacionamentoEcoTrace()
     cliente.setCodigoEmpresaAutenticacao(empresa);
     cliente.setSQLConexao(&conexao);
     cliente.setCredenciaisLidas(credenciais);
+    cliente.setRecursosLidos(&recursosLidos_);
 
     db::Query &q = consulta(Q_Correlacionamento, sql::Q_Correlacionamento);
     q.close();

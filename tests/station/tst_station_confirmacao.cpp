@@ -468,11 +468,11 @@ void TstStationConfirmacao::leiturasUmaVezPorLote()
     // Statements of the lot's rules, age bands, genera, genus list, lines,
     // weighing classes, species' sexes and GTA totals; of the label layout
     // (its SQL, the resolution, its templates, the record of its use); of the
-    // EcoTrace credentials.
+    // EcoTrace credentials and resources.
     const QStringList doLote{"DM.DESCLASSIFICA", "G.ID_GENERO", "I.MESES_INICIO", "CLAUSULA_IN", "L.PADRAO",
                              "CLASSIFICACAO_PESAGEM", "SEXO_GENERO", "FAIXA1_M", "SELECT SQL FROM",
                              "RESOLUCAO_IMPRESSORA_ZEBRA", "LAYOUT_ETIQUETA_300dpi", "setar_data_utilizacao",
-                             "SELECT CGC", "USUARIO, SENHA"};
+                             "SELECT CGC", "USUARIO, SENHA", "R.NOME_RECURSO"};
     QStringList instrucoes;
     const auto anota = [&instrucoes](const QString &sql) { instrucoes << sql; };
     const auto lidasDoLote = [&] {
