@@ -118,11 +118,14 @@ void TF_PontoControleRastreabilidade1::CarregaDadosDIA(const QString &ABrinco)
     TOperacao &op = operacaoTela;
     const TVariante lote = r.idLoteAbate;
 
-    db::Query dia = abre(sql::Q_VerificaDia);
+    // The DIA, whether it or the ear tag was recorded already, and the pen
+    // record: one statement, one round trip.
+    db::Query dia = abre(sql::SQL_LeituraDoBrinco);
     dia.bind(QStringLiteral("LOTE"), lote.paraVariant(), db::ParamType::Float);
     dia.bind(QStringLiteral("DIA"), ABrinco, db::ParamType::String);
+    dia.bind(QStringLiteral("DATA_ABATE"), dataAbate(), db::ParamType::Date);
     dia.open();
-    const bool achou = !dia.isEmpty();
+    const bool achou = !dia.isEmpty() && coluna(dia, "ID_DIA").definido();
     r.DIA.idDIA = achou ? coluna(dia, "ID_DIA") : TVariante();
     r.DIA.sexo.value = achou ? coluna(dia, "SEXO") : TVariante();
     r.DIA.idade.meses = achou ? coluna(dia, "IDADE_MESES") : TVariante();
@@ -153,18 +156,8 @@ void TF_PontoControleRastreabilidade1::CarregaDadosDIA(const QString &ABrinco)
         ui->DBLkGenero->setKeyValue(r.especie.idEspecieGado.paraVariant());
     }
 
-    db::Query registro = abre(sql::Q_RegistroAbate);
-    registro.bind(QStringLiteral("DATA_ABATE"), dataAbate(), db::ParamType::Date);
-    registro.bind(QStringLiteral("ID_LOTE_ABATE"), lote.paraVariant(), db::ParamType::Float);
-    const auto jaLido = [&registro] {
-        registro.open();
-        return !registro.isEmpty();
-    };
     if (achou) {
-        registro.bind(QStringLiteral("TIPO"), QStringLiteral("DIA"), db::ParamType::String);
-        registro.bind(QStringLiteral("ID_DIA"), r.DIA.idDIA.paraVariant(), db::ParamType::Float);
-        registro.bindNull(QStringLiteral("NUMERO_BRINCO"), db::ParamType::String);
-        if (jaLido()) {
+        if (coluna(dia, "LIDOS_DIA").numero() > 0) {
             op.leuBrinco = false;
             Mensagem(QStringLiteral("Brinco já foi lido"), Cor::Vermelho);
         } else {
@@ -189,12 +182,9 @@ void TF_PontoControleRastreabilidade1::CarregaDadosDIA(const QString &ABrinco)
         }
     } else {
         for (TAnomaliaItem *i : {&a.DIA, &a.sexo, &a.idade, &a.raca}) i->desclassificado = true;
-        registro.bind(QStringLiteral("TIPO"), QStringLiteral("BRINCO"), db::ParamType::String);
-        registro.bindNull(QStringLiteral("ID_DIA"), db::ParamType::Float);
-        registro.bind(QStringLiteral("NUMERO_BRINCO"), ABrinco, db::ParamType::String);
         // A special identification stands for many animals: it is never
         // "already read", whether or not the destination lists its text.
-        if (!especial && jaLido()) {
+        if (!especial && coluna(dia, "LIDOS_BRINCO").numero() > 0) {
             op.leuBrinco = false;
             Mensagem(QStringLiteral("Brinco já foi lido"), Cor::Vermelho);
         } else {
@@ -211,15 +201,11 @@ void TF_PontoControleRastreabilidade1::CarregaDadosDIA(const QString &ABrinco)
         }
     }
 
-    db::Query curral = abre(sql::Q_VerificaDiaCurral);
-    curral.bind(QStringLiteral("LOTE"), lote.paraVariant(), db::ParamType::Float);
-    curral.bind(QStringLiteral("DIA"), ABrinco, db::ParamType::String);
-    curral.open();
-    if (!curral.isEmpty()) {
-        const TVariante sexo = coluna(curral, "SEXO");
-        const TVariante faixa = coluna(curral, "ID_IDADE");
-        const TVariante raca = coluna(curral, "ID_RACA");
-        const QString codigoFaixa = coluna(curral, "CODIGO_IDADE").texto();
+    if (coluna(dia, "ID_REGISTRO_CURRAL").definido()) {
+        const TVariante sexo = coluna(dia, "SEXO_CURRAL");
+        const TVariante faixa = coluna(dia, "ID_IDADE_CURRAL");
+        const TVariante raca = coluna(dia, "ID_RACA_CURRAL");
+        const QString codigoFaixa = coluna(dia, "CODIGO_IDADE_CURRAL").texto();
         if (r.DIA.sexo.value != sexo) {
             ui->edtSexo->setText(sexo.texto());
             AcionaAtalho();

@@ -640,48 +640,66 @@ SELECT L.ID_LINHA_ABATE
                     WHERE R.ID_RACA = :ID_RACA)
 )SQL";
 
-// The lot's DIA with this number (or this short number, characters 10 to 15).
-// The GTA reaches the lot through the receiving's pens, or directly when the
-// company registers GTAs on lots.
-inline constexpr const char Q_VerificaDia[] = R"SQL(
+// Everything an ear tag is looked up for, in one round trip (one row):
+// - the lot's DIA with this number (or short number, characters 10 to 15),
+//   the first by id: the GTA reaches the lot through the receiving's pens, or
+//   directly when the company registers GTAs on lots;
+// - how many records of the slaughter date carry that DIA (LIDOS_DIA), and
+//   how many of the lot carry this ear tag where it is not an identification
+//   text of the lot's destination (LIDOS_BRINCO);
+// - what the pen crew recorded for the lot's animal with this DIA number, the
+//   first by id (ID_REGISTRO_CURRAL unset when nothing).
+inline constexpr const char SQL_LeituraDoBrinco[] = R"SQL(
 SELECT D.ID_DIA,
        D.SEXO,
        NVL(D.IDADE_MESES, TRUNC(months_between(sysdate, D.DATA_NASCIMENTO))) IDADE_MESES,
        D.ID_RACA,
-       RA.DESCRICAO DESCRICAO_RACA
-  FROM KORVA_PEC.DIA D
-  JOIN KORVA_PEC.GTA G ON G.ID_GTA = D.ID_GTA
-  JOIN KORVA_PEC.LOTE_ABATE L ON L.ID_LOTE_ABATE = :LOTE
-  JOIN KORVA_PEC.ORDEM_COMPRA_GADO O ON O.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO
-  LEFT JOIN KORVA_PEC.PARAMETROS P ON P.CODIGO_EMPRESA = O.CODIGO_EMPRESA
+       RA.DESCRICAO DESCRICAO_RACA,
+       (SELECT COUNT(*)
+          FROM KORVA_PEC.REGISTRO_ABATE R
+         WHERE R.DATA_ABATE = :DATA_ABATE
+           AND R.ID_DIA = D.ID_DIA) LIDOS_DIA,
+       (SELECT COUNT(*)
+          FROM KORVA_PEC.REGISTRO_ABATE R
+         WHERE R.DATA_ABATE = :DATA_ABATE
+           AND R.NUMERO_BRINCO = :DIA
+           AND R.ID_LOTE_ABATE = :LOTE
+           AND NOT EXISTS (SELECT 1
+                             FROM KORVA_PEC.V_SIGLA_IDENT_RASTREABILIDADE V
+                             JOIN KORVA_PEC.LOTE_ABATE LO ON LO.ID_DESTINO_ABATE = V.ID_DESTINO_PROCEDENCIA
+                            WHERE LO.ID_LOTE_ABATE = R.ID_LOTE_ABATE
+                              AND V.IDENTIFICACAO_SIGLA = R.NUMERO_BRINCO)) LIDOS_BRINCO,
+       RC.ID_REGISTRO_CURRAL,
+       RC.SEXO SEXO_CURRAL,
+       RC.ID_IDADE ID_IDADE_CURRAL,
+       IC.CODIGO_IDADE CODIGO_IDADE_CURRAL,
+       RC.ID_RACA ID_RACA_CURRAL
+  FROM (SELECT (SELECT MIN(D.ID_DIA)
+                  FROM KORVA_PEC.DIA D
+                  JOIN KORVA_PEC.GTA G ON G.ID_GTA = D.ID_GTA
+                  JOIN KORVA_PEC.LOTE_ABATE L ON L.ID_LOTE_ABATE = :LOTE
+                  JOIN KORVA_PEC.ORDEM_COMPRA_GADO O ON O.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO
+                  LEFT JOIN KORVA_PEC.PARAMETROS P ON P.CODIGO_EMPRESA = O.CODIGO_EMPRESA
+                 WHERE (D.NUMERO_DIA = :DIA OR SUBSTR(D.NUMERO_DIA, 10,6) = :DIA)
+                   AND ((NVL(P.CADASTRAR_GTA_LOTE_ABATE,0) = 0
+                         AND EXISTS (SELECT 1
+                                       FROM KORVA_PEC.ITEM_RECEBIMENTO_GADO I
+                                       JOIN KORVA_PEC.LOTE_ABATE_CURRAL C
+                                         ON C.ID_ITEM_RECEBIMENTO_GADO = I.ID_ITEM_RECEBIMENTO_GADO
+                                      WHERE I.ID_RECEBIMENTO_GADO = G.ID_RECEBIMENTO_GADO
+                                        AND C.ID_LOTE_ABATE = L.ID_LOTE_ABATE))
+                        OR (P.CADASTRAR_GTA_LOTE_ABATE = 1 AND G.ID_LOTE_ABATE = L.ID_LOTE_ABATE))) ID_DIA,
+               (SELECT MIN(RC.ID_REGISTRO_CURRAL)
+                  FROM KORVA_PEC.REGISTRO_CURRAL RC
+                  JOIN KORVA_PEC.DIA D ON D.ID_DIA = RC.ID_DIA
+                  JOIN KORVA_PEC.IDADE I ON I.ID_IDADE = RC.ID_IDADE
+                 WHERE RC.ID_LOTE_ABATE = :LOTE
+                   AND (D.NUMERO_DIA = :DIA OR SUBSTR(D.NUMERO_DIA, 10,6) = :DIA)) ID_REGISTRO_CURRAL
+          FROM DUAL) X
+  LEFT JOIN KORVA_PEC.DIA D ON D.ID_DIA = X.ID_DIA
   LEFT JOIN KORVA_PEC.RACA RA ON RA.ID_RACA = D.ID_RACA
- WHERE (D.NUMERO_DIA = :DIA OR SUBSTR(D.NUMERO_DIA, 10,6) = :DIA)
-   AND ((NVL(P.CADASTRAR_GTA_LOTE_ABATE,0) = 0
-         AND EXISTS (SELECT 1
-                       FROM KORVA_PEC.ITEM_RECEBIMENTO_GADO I
-                       JOIN KORVA_PEC.LOTE_ABATE_CURRAL C ON C.ID_ITEM_RECEBIMENTO_GADO = I.ID_ITEM_RECEBIMENTO_GADO
-                      WHERE I.ID_RECEBIMENTO_GADO = G.ID_RECEBIMENTO_GADO
-                        AND C.ID_LOTE_ABATE = L.ID_LOTE_ABATE))
-        OR (P.CADASTRAR_GTA_LOTE_ABATE = 1 AND G.ID_LOTE_ABATE = L.ID_LOTE_ABATE))
- ORDER BY D.ID_DIA
-)SQL";
-
-// Whether the animal was recorded on the slaughter date: by its DIA ("DIA"),
-// or by its ear tag in the lot ("BRINCO"), where the destination's
-// identification texts never count as ear tags.
-inline constexpr const char Q_RegistroAbate[] = R"SQL(
-SELECT 1
-  FROM KORVA_PEC.REGISTRO_ABATE R
- WHERE R.DATA_ABATE = :DATA_ABATE
-   AND ((:TIPO = 'DIA' AND R.ID_DIA = :ID_DIA)
-        OR (:TIPO = 'BRINCO'
-            AND R.NUMERO_BRINCO = :NUMERO_BRINCO
-            AND R.ID_LOTE_ABATE = :ID_LOTE_ABATE
-            AND NOT EXISTS (SELECT 1
-                              FROM KORVA_PEC.V_SIGLA_IDENT_RASTREABILIDADE V
-                              JOIN KORVA_PEC.LOTE_ABATE LO ON LO.ID_DESTINO_ABATE = V.ID_DESTINO_PROCEDENCIA
-                             WHERE LO.ID_LOTE_ABATE = R.ID_LOTE_ABATE
-                               AND V.IDENTIFICACAO_SIGLA = R.NUMERO_BRINCO)))
+  LEFT JOIN KORVA_PEC.REGISTRO_CURRAL RC ON RC.ID_REGISTRO_CURRAL = X.ID_REGISTRO_CURRAL
+  LEFT JOIN KORVA_PEC.IDADE IC ON IC.ID_IDADE = RC.ID_IDADE
 )SQL";
 
 // Pre-slaughter anomalies of the DIA that disqualify for the destination:
@@ -726,17 +744,6 @@ SELECT DISTINCT V.MOTIVO,
            AND DA.SIGLA = :SIGLA_DESTINO
            AND DM.DESCLASSIFICA = 1) V
  ORDER BY V.MOTIVO, V.RESULTADO_CLASSIFICACAO
-)SQL";
-
-// What the pen crew recorded for the lot's animal with this DIA.
-inline constexpr const char Q_VerificaDiaCurral[] = R"SQL(
-SELECT RC.SEXO, RC.ID_IDADE, I.CODIGO_IDADE, RC.ID_RACA
-  FROM KORVA_PEC.REGISTRO_CURRAL RC
-  JOIN KORVA_PEC.DIA D ON D.ID_DIA = RC.ID_DIA
-  JOIN KORVA_PEC.IDADE I ON I.ID_IDADE = RC.ID_IDADE
- WHERE RC.ID_LOTE_ABATE = :LOTE
-   AND (D.NUMERO_DIA = :DIA OR SUBSTR(D.NUMERO_DIA, 10,6) = :DIA)
- ORDER BY RC.ID_REGISTRO_CURRAL
 )SQL";
 
 // ------------------------------------------------------------ confirmation

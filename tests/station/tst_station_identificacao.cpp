@@ -44,6 +44,8 @@ class TstStationIdentificacao : public QObject {
 private slots:
     void sisbov_data();
     void sisbov();
+    void jaLido_data();
+    void jaLido();
     void semBrinco();
     void digitadoComLetra();
     void digitadoEmMinusculas();
@@ -136,6 +138,42 @@ void TstStationIdentificacao::sisbov()
     QCOMPARE(f.w<QLineEdit>("edtBrinco")->text(), QStringLiteral("NR"));
     QVERIFY(t.RegistroAbate.DIA.idDIA.vazio());
     QCOMPARE(avisos.textos, QStringList{kAmbiguo});
+}
+
+void TstStationIdentificacao::jaLido_data()
+{
+    QTest::addColumn<QString>("brinco");
+    QTest::addColumn<int>("loteDoRegistro");   // a record of today with this ear tag and no DIA, in this lot; 0: none
+    QTest::addColumn<QString>("mensagem");
+    // DIA 20001 was recorded this morning (sequence 1).
+    QTest::newRow("its DIA recorded today") << "0105520031100019" << 0 << "Brinco já foi lido";
+    QTest::newRow("an ear tag without DIA, recorded in the lot")
+        << "0105520039888888" << 1001 << "Brinco já foi lido";
+    QTest::newRow("the same ear tag recorded in another lot")
+        << "0105520039888888" << 1002 << "D.I.A. Não Localizado!";
+}
+
+// An animal is recorded once: by its DIA on the slaughter date, or, without
+// one, by its ear tag in the lot.
+void TstStationIdentificacao::jaLido()
+{
+    QFETCH(QString, brinco);
+    QFETCH(int, loteDoRegistro);
+    QFETCH(QString, mensagem);
+    OpcoesEstacao o = OpcoesEstacao::comLeitores(1);
+    if (loteDoRegistro)
+        o.sqlAntes << QStringLiteral("INSERT INTO korva_pec.registro_abate (id_registro_abate, data_abate, codigo_empresa, "
+                                     "numero_brinco, id_lote_abate, sequencia_abate, resultado_classificacao, manual) "
+                                     "VALUES (nextval('korva_pec.sq_registro_abate'), current_date, 1, '%1', %2, 99, "
+                                     "'NE', 0)")
+                              .arg(brinco)
+                              .arg(loteDoRegistro);
+    EstacaoFixture f(o);
+    auto &t = f.tela();
+    f.escolheLote(1001);
+    f.leituras({brinco});
+    QCOMPARE(f.mensagem(), mensagem);
+    QCOMPARE(t.operacaoTela.leuBrinco, mensagem != QStringLiteral("Brinco já foi lido"));
 }
 
 void TstStationIdentificacao::semBrinco()
