@@ -20,11 +20,15 @@ void TDataSetColumnsModel::carrega(db::Query &query)
 
 void TDataSetColumnsModel::renovaAcimaDe(db::Query &query, const QString &campo, double desde)
 {
+    renovaAcimaDe(TDataSet::readRows(query), campo, desde);
+}
+
+void TDataSetColumnsModel::renovaAcimaDe(QList<QList<QVariant>> novas, const QString &campo, double desde)
+{
     const int i = dados_.indexOf(campo);
     if (i < 0) throw db::DbError(QStringLiteral("Field '%1' not found").arg(campo).toStdString());
     int acima = 0;
     while (acima < dados_.RecordCount() && dados_.value(acima, i).toDouble() > desde) ++acima;
-    QList<QList<QVariant>> novas = TDataSet::readRows(query);
     // Views see the top rows go and the new ones come, not a reset, which
     // would lay out every row below again.
     if (acima > 0) {

@@ -29,6 +29,7 @@ public:
     // rows whose `campo` is above `desde` with the query's, which must hold
     // exactly the rows above it, in the same order and columns.
     void renovaAcimaDe(db::Query &query, const QString &campo, double desde);
+    void renovaAcimaDe(QList<QList<QVariant>> novas, const QString &campo, double desde);
     const TDataSet &dataSet() const { return dados_; }
     // A field of a row, null when the row or the field does not exist.
     QVariant valor(int linha, const QString &campo) const;

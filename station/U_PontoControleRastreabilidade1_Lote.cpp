@@ -318,8 +318,9 @@ void TF_PontoControleRastreabilidade1::AtualizaSequenciasGeradas(bool completa)
 
 // Ids are drawn before the commit: another workstation's record may land
 // below the newest shown, and records may be removed. The window of the last
-// kIdsRelidos ids is looked at by count and sum of ids: when it is as it was,
-// only the records above it are read; else the whole window is read again.
+// kIdsRelidos ids is looked at by count and sum of ids, and the records above
+// it come with that look: when the window is as it was, they are all the grid
+// lacks; else the whole window is read again.
 void TF_PontoControleRastreabilidade1::AtualizaJanelaSequencias(const QPair<double, QDateTime> &de)
 {
     const QString id = QStringLiteral("ID_REGISTRO_ABATE");
@@ -339,16 +340,28 @@ void TF_PontoControleRastreabilidade1::AtualizaJanelaSequencias(const QPair<doub
     };
     const TVariante maximo = TVariante::deVariant(janela.value(QStringLiteral("MAXIMO")));
     const bool intacta = antes && numero("QTDE_ATE") == antes->quantidade && numero("SOMA_ATE") == antes->soma;
-    const double acimaDe = intacta ? ate : desde;
     const double topo = maximo.vazio() ? desde : maximo.numero();
     const JanelaDeSequencias agora{novo, topo, numero("QTDE_NOVO"), numero("SOMA_NOVO")};
-
-    db::Query &q = consulta(Q_SequenciaGeradaRecentes, sql::Q_SequenciaGeradaRecentes);
-    ligaDia(q, de);
-    q.bind(QStringLiteral("desde"), acimaDe, db::ParamType::Float);
-    q.bind(QStringLiteral("ate"), topo, db::ParamType::Float);
-    q.open();
-    modeloSequencias_->renovaAcimaDe(q, id, acimaDe);
+    if (intacta || ate == desde) {
+        // What the grid lacks is what came with the look: the rows above :ate.
+        const int colunas = modeloSequencias_->dataSet().FieldCount();
+        QList<QList<QVariant>> novas;
+        for (bool mais = janela.first(); mais; mais = janela.next()) {
+            if (janela.isNull(id)) continue;
+            QList<QVariant> linha;
+            linha.reserve(colunas);
+            for (int c = 0; c < colunas; ++c) linha << janela.value(c);
+            novas << std::move(linha);
+        }
+        modeloSequencias_->renovaAcimaDe(std::move(novas), id, ate);
+    } else {
+        db::Query &q = consulta(Q_SequenciaGeradaRecentes, sql::Q_SequenciaGeradaRecentes);
+        ligaDia(q, de);
+        q.bind(QStringLiteral("desde"), desde, db::ParamType::Float);
+        q.bind(QStringLiteral("ate"), topo, db::ParamType::Float);
+        q.open();
+        modeloSequencias_->renovaAcimaDe(q, id, desde);
+    }
     janelaSequencias_ = agora;
 }
 

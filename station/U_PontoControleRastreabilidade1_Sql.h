@@ -305,18 +305,65 @@ SELECT TMP.*
 
 // The day's records of the company with ids above :desde, as the grid's
 // window of recent ids sees them: how many and the sum of their ids up to
-// :ate and above :novo, and the newest id. The grid compares these with the
+// :ate and above :novo, and the newest id; the grid compares these with the
 // last look to tell whether rows it shows were committed late or removed.
+// On each row of the grid's records above :ate, which come with them in one
+// look; a single row with no record when there are none.
 inline constexpr const char Q_SequenciaGeradaJanela[] = R"SQL(
-SELECT COUNT(CASE WHEN R.ID_REGISTRO_ABATE <= :ate THEN 1 END) QTDE_ATE,
-       NVL(SUM(CASE WHEN R.ID_REGISTRO_ABATE <= :ate THEN R.ID_REGISTRO_ABATE END), 0) SOMA_ATE,
-       COUNT(CASE WHEN R.ID_REGISTRO_ABATE > :novo THEN 1 END) QTDE_NOVO,
-       NVL(SUM(CASE WHEN R.ID_REGISTRO_ABATE > :novo THEN R.ID_REGISTRO_ABATE END), 0) SOMA_NOVO,
-       MAX(R.ID_REGISTRO_ABATE) MAXIMO
-  FROM KORVA_PEC.REGISTRO_ABATE R
- WHERE R.DATA_ABATE = :data_abate
-   AND R.CODIGO_EMPRESA = :codigo_empresa
-   AND R.ID_REGISTRO_ABATE > :desde
+SELECT TMP.*, J.QTDE_ATE, J.SOMA_ATE, J.QTDE_NOVO, J.SOMA_NOVO, J.MAXIMO
+  FROM (
+      SELECT COUNT(CASE WHEN R.ID_REGISTRO_ABATE <= :ate THEN 1 END) QTDE_ATE,
+             NVL(SUM(CASE WHEN R.ID_REGISTRO_ABATE <= :ate THEN R.ID_REGISTRO_ABATE END), 0) SOMA_ATE,
+             COUNT(CASE WHEN R.ID_REGISTRO_ABATE > :novo THEN 1 END) QTDE_NOVO,
+             NVL(SUM(CASE WHEN R.ID_REGISTRO_ABATE > :novo THEN R.ID_REGISTRO_ABATE END), 0) SOMA_NOVO,
+             MAX(R.ID_REGISTRO_ABATE) MAXIMO
+        FROM KORVA_PEC.REGISTRO_ABATE R
+       WHERE R.DATA_ABATE = :data_abate
+         AND R.CODIGO_EMPRESA = :codigo_empresa
+         AND R.ID_REGISTRO_ABATE > :desde
+      ) J
+  LEFT JOIN (
+      SELECT r.sequencia_abate,
+             la.Sequencia numero_lote,
+             r.numero_brinco ,
+             d.sigla ,
+             r.id_registro_abate,
+             la.id_lote_abate,
+             r.idade_meses,
+             i.descricao idade_descricao,
+             r.sexo
+        FROM korva_pec.registro_abate r,
+             korva_pec.lote_abate la ,
+             korva_pec.destino_abate d,
+             korva_pec.idade i
+       WHERE i.id_idade = r.id_idade
+         and r.data_abate = :data_abate
+         AND r.codigo_empresa = :codigo_empresa
+         AND r.id_lote_abate = la.id_lote_abate
+         and nvl(r.PROCEDENCIA_CALHA, la.id_destino_abate)  = d.id_destino_abate
+         AND la.id_destino_abate IS NOT NULL
+         AND r.id_registro_abate > :ate
+        UNION ALL
+       SELECT r.sequencia_abate,
+             la.Sequencia numero_lote,
+             r.numero_brinco ,
+             '' sigla ,
+             r.id_registro_abate,
+             la.id_lote_abate,
+             r.idade_meses,
+             i.descricao idade_descricao,
+             r.sexo
+        FROM korva_pec.registro_abate r,
+             korva_pec.lote_abate la,
+             korva_pec.idade i
+       WHERE i.id_idade = r.id_idade
+         and r.data_abate = :data_abate
+         AND r.codigo_empresa = :codigo_empresa
+         AND r.id_lote_abate = la.id_lote_abate
+         AND la.id_destino_abate IS  NULL
+         AND r.id_registro_abate > :ate
+      ) TMP ON 1 = 1
+ ORDER BY TMP.id_registro_abate desc
 )SQL";
 
 // The unrecorded DIA with this SISBOV short number, most recent slaughter date first.

@@ -635,7 +635,14 @@ void TstStationConfirmacao::quadroDeSequenciasSoComAsNovas()
     connect(grade->model(), &QAbstractItemModel::rowsRemoved, this,
             [&](const QModelIndex &, int de, int ate) { sairam << qMakePair(de, ate); });
     animalPlanta1(f, QStringLiteral("0105520031100044"), {QStringLiteral("S1"), QStringLiteral("I3"), QStringLiteral("R1")});
+    // The window's look and the new row come in one statement.
+    int leiturasDoQuadro = 0;
+    const QRegularExpression doQuadro(QStringLiteral("QTDE_ATE|Sequencia numero_lote"),
+                                      QRegularExpression::CaseInsensitiveOption);
+    data::DBXConnection().setStatementObserver([&](const QString &sql) { leiturasDoQuadro += sql.contains(doQuadro); });
     f.tecla(Qt::Key_F12);
+    data::DBXConnection().setStatementObserver({});
+    QCOMPARE(leiturasDoQuadro, 1);
     QCOMPARE(idsDoQuadro(f), QList<qlonglong>{1004} + menos);
     QCOMPARE(entraram, (QList<QPair<int, int>>{{0, 0}}));
     QVERIFY(sairam.isEmpty());
