@@ -35,6 +35,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
@@ -537,6 +538,165 @@ int animais(bool dia, int n)
     return 0;
 }
 
+// ---------------------------------------------------------------- side by side
+
+// Workstations of one company recording at once, each a process of its own
+// (a station holds one database session) on one database: lot 1001 given
+// room for all, EcoTrace at a fake of this process. With --fora the last
+// finds EcoTrace silent (its requests go through a proxy that never answers)
+// and keeps confirming, and failing, while the others record.
+constexpr int kEstacoesLadoALado = 4;
+
+// A station of the side-by-side run; prints "f12 MS", "trava MS" (the wait
+// for the sequence lock: its statement until the next), "gravados N".
+int estacaoLadoALado(int k, int n, int portaBanco, bool fora)
+{
+    QTemporaryDir pasta;
+    test::OpcoesEstacao o = test::OpcoesEstacao::comLeitores(1);
+    o.bancoComum = true;
+    o.portaBanco = portaBanco;
+    o.iniExtra = QStringLiteral("[station]\nlabel_port=LPT1\n[printer_ports]\nLPT1=%1/LPT1.prn\n").arg(pasta.path());
+    test::EstacaoFixture f(o);
+    QObject::connect(f.tela().ComDataPacket, &serial::PacketReader::packet, [] { ++leiturasTomadas; });
+    f.escolheLote(1001);
+    db::Connection &conexao = data::DBXConnection();
+    QElapsedTimer relogio;
+    relogio.start();
+    qint64 inicioTrava = -1;
+    std::vector<double> travas;
+    conexao.setStatementObserver([&](const QString &sql) {
+        const qint64 agora = relogio.nsecsElapsed();
+        if (inicioTrava >= 0) travas.push_back(double(agora - inicioTrava) / 1e6);
+        inicioTrava = sql.contains(QLatin1String("FOR UPDATE")) ? agora : -1;
+    });
+    const QString etiquetas = pasta.filePath(QStringLiteral("LPT1.prn"));
+    const QString parar = qEnvironmentVariable("RASTRO_BENCH_PARAR");
+    int gravados = 0;
+    auto &t = f.tela();
+    const TempoDeProcessador cpu(f.pidDaSessao());
+    for (int i = 1; fora ? !QFileInfo::exists(parar) : i <= n; ++i) {
+        const QString brinco = QStringLiteral("0105520087%1%2").arg(k).arg(i, 5, 10, QLatin1Char('0'));
+        if (!fora) {
+            const Animal a = umAnimal(f, brinco, etiquetas, nullptr, cpu);
+            std::printf("f12 %.3f\n", a.confirmacaoMs);
+            ++gravados;
+        } else {
+            // The service is silent: the confirmation is refused after the
+            // client's attempts, and the animal stays on the screen.
+            if (!t.operacaoTela.leuBrinco) {
+                f.tecla(Qt::Key_F2);
+                f.leitor1()->envia(brinco);
+                espera(f, [&] { return t.operacaoTela.leuBrinco; }, brinco);
+                const int cartoes = leiturasTomadas + 4;
+                for (const char *cartao : {"S1", "I3", "R1", "G41"}) f.leitor1()->envia(QString::fromLatin1(cartao));
+                espera(f, [&] { return leiturasTomadas == cartoes; }, brinco + QStringLiteral(" cards"));
+                f.tecla(Qt::Key_F10);
+            }
+            QElapsedTimer r;
+            r.start();
+            f.tecla(Qt::Key_F12);
+            std::printf("f12 %.3f\n", double(r.nsecsElapsed()) / 1e6);
+            if (!t.operacaoTela.leuBrinco) ++gravados;
+        }
+        std::fflush(stdout);
+    }
+    conexao.setStatementObserver({});
+    for (double ms : travas) std::printf("trava %.3f\n", ms);
+    std::printf("gravados %d\n", gravados);
+    return 0;
+}
+
+int ladoALado(int n, bool fora, const QString &sequencia)
+{
+    const QString banco = env("RASTRO_TEST_DB");
+    const auto admin = [&banco](const QStringList &args) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(QStringLiteral(RASTRO_SOURCE_DIR "/plantdb/") + args.first(), args.mid(1));
+        if (!p.waitForFinished(120000) || p.exitCode() != 0) qFatal("%s failed", qPrintable(args.join(QLatin1Char(' '))));
+    };
+    tools::FakeEcoTrace servico, silencio;
+    const int porta = servico.start();
+    silencio.setSilent(true);
+    const int portaSilencio = silencio.start();
+    admin({QStringLiteral("demo-db"), QStringLiteral("switch"), sequencia + QStringLiteral("-sequence"), banco});
+    admin({QStringLiteral("cluster"), QStringLiteral("psql"), banco, QStringLiteral("-qc"),
+           QStringLiteral("UPDATE korva_pec.lote_abate_curral SET quantidade = %1 WHERE id_lote_abate = 1001; "
+                          "UPDATE korva_mat.integracao_recurso SET stored_procedure = replace(stored_procedure, "
+                          "':8085', ':%2'); UPDATE korva_mat.integracao_api SET url = replace(url, ':8085', ':%2')")
+               .arg(kEstacoesLadoALado * n + 10)
+               .arg(porta)});
+    admin({QStringLiteral("cluster"), QStringLiteral("psql"), banco, QStringLiteral("-qc"), QStringLiteral("VACUUM ANALYZE")});
+    QTemporaryDir pasta;
+    const QString parar = pasta.filePath(QStringLiteral("parar"));
+    std::vector<std::unique_ptr<QProcess>> estacoes;
+    const int total = kEstacoesLadoALado, gravando = total - (fora ? 1 : 0);
+    for (int k = 1; k <= total; ++k) {
+        auto p = std::make_unique<QProcess>();
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert(QStringLiteral("RASTRO_BENCH_PARAR"), parar);
+        const bool esta = fora && k == total;
+        // libcurl takes its proxy from the environment: this one never answers.
+        if (esta) e.insert(QStringLiteral("http_proxy"), QStringLiteral("http://127.0.0.1:%1").arg(portaSilencio));
+        p->setProcessEnvironment(e);
+        p->setProcessChannelMode(QProcess::SeparateChannels);
+        p->setStandardErrorFile(pasta.filePath(QStringLiteral("estacao%1.err").arg(k)));
+        p->start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("lado-estacao"), QString::number(k), QString::number(n),
+                  QString::number(proxy ? proxy->port() : 0), esta ? QStringLiteral("1") : QStringLiteral("0")});
+        estacoes.push_back(std::move(p));
+    }
+    std::vector<std::vector<double>> f12(total), travas(total);
+    std::vector<int> gravados(total, -1);
+    for (int k = 0; k < total; ++k) {
+        QProcess &p = *estacoes[size_t(k)];
+        // The silent one stops once the others are done.
+        if (fora && k == total - 1) QFile(parar).open(QIODevice::WriteOnly);
+        if (!p.waitForFinished(3600000) || p.exitCode() != 0) {
+            QFile err(pasta.filePath(QStringLiteral("estacao%1.err").arg(k + 1)));
+            err.open(QIODevice::ReadOnly);
+            qFatal("station %d failed: %s", k + 1, err.readAll().right(2000).constData());
+        }
+        for (const QByteArray &linha : p.readAllStandardOutput().split('\n')) {
+            const QList<QByteArray> c = linha.split(' ');
+            if (c.size() != 2) continue;
+            if (c[0] == "f12") f12[size_t(k)].push_back(c[1].toDouble());
+            if (c[0] == "trava") travas[size_t(k)].push_back(c[1].toDouble());
+            if (c[0] == "gravados") gravados[size_t(k)] = c[1].toInt();
+        }
+    }
+    std::printf("%d workstations, %s sequence, %d animals each%s\n", total, qPrintable(sequencia), n,
+                fora ? ", the last with EcoTrace silent" : "");
+    std::vector<double> f12Todas, travasTodas;
+    int totalGravados = 0;
+    for (int k = 0; k < gravando; ++k) {
+        f12Todas.insert(f12Todas.end(), f12[size_t(k)].begin(), f12[size_t(k)].end());
+        travasTodas.insert(travasTodas.end(), travas[size_t(k)].begin(), travas[size_t(k)].end());
+        totalGravados += gravados[size_t(k)];
+    }
+    imprime("F12 -> label", f12Todas);
+    imprime("sequence lock wait", travasTodas);
+    std::printf("sequence lock wait p99 %.1f ms\n", quantile(travasTodas, 0.99));
+    if (fora) {
+        imprime("silent: F12 -> refused", f12[size_t(total - 1)]);
+        totalGravados += gravados[size_t(total - 1)];
+    }
+    // What the database holds: every confirmation once, no sequence twice.
+    db::Connection c;
+    c.open(env("RASTRO_TEST_ODBC"), env("RASTRO_DB_USER"), env("RASTRO_DB_PASSWORD"));
+    const auto conta = [&c](const QString &sql) {
+        db::Query q(c, sql);
+        q.open();
+        return q.value(0).toInt();
+    };
+    const int registros = conta(QStringLiteral("SELECT count(*) FROM korva_pec.registro_abate WHERE numero_brinco LIKE '0105520087%' AND data_abate = current_date"));
+    const QString chave = sequencia == QLatin1String("lot") ? QStringLiteral("id_lote_abate") : QStringLiteral("codigo_empresa");
+    const int repetidas = conta(QStringLiteral("SELECT count(*) FROM (SELECT %1, sequencia_abate FROM korva_pec.registro_abate "
+                                               "WHERE data_abate = current_date GROUP BY 1, 2 HAVING count(*) > 1) d").arg(chave));
+    std::printf("confirmed %d, records %d, sequences drawn twice %d\n", totalGravados, registros, repetidas);
+    return registros == totalGravados && repetidas == 0 ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -545,20 +705,32 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QStringList posicionais;
     double rttMs = 0, jitterMs = 0;
+    bool fora = false;
+    QString sequencia = QStringLiteral("day");
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--rtt") && i + 1 < argc)
             rttMs = std::atof(argv[++i]);
         else if (!std::strcmp(argv[i], "--jitter") && i + 1 < argc)
             jitterMs = std::atof(argv[++i]);
+        else if (!std::strcmp(argv[i], "--fora"))
+            fora = true;
+        else if (!std::strcmp(argv[i], "--sequencia") && i + 1 < argc)
+            sequencia = QString::fromLocal8Bit(argv[++i]);
         else
             posicionais << QString::fromLocal8Bit(argv[i]);
     }
     const QString modo = !posicionais.isEmpty() ? posicionais[0] : QStringLiteral("confirmacao");
     const int n = posicionais.size() > 1 ? posicionais[1].toInt() : 0;
-    if (rttMs > 0) abreProxy(rttMs, jitterMs);
+    // A station of a side-by-side run goes through its parent's proxy.
+    if (rttMs > 0 && modo != QLatin1String("lado-estacao")) abreProxy(rttMs, jitterMs);
     if (modo == QLatin1String("abertura")) return abertura(n > 0 ? n : 30);
     if (modo == QLatin1String("confirmacao")) return animais(false, n > 0 ? n : 200);
     if (modo == QLatin1String("dia")) return animais(true, n >= 200 ? n : 5000);
-    std::fprintf(stderr, "bench_station: abertura | confirmacao | dia [N] [--rtt MS] [--jitter MS]\n");
+    if (modo == QLatin1String("lado")) return ladoALado(n > 0 ? n : 100, fora, sequencia);
+    if (modo == QLatin1String("lado-estacao") && posicionais.size() == 5)
+        return estacaoLadoALado(posicionais[1].toInt(), posicionais[2].toInt(), posicionais[3].toInt(),
+                                posicionais[4] == QLatin1String("1"));
+    std::fprintf(stderr, "bench_station: abertura | confirmacao | dia [N] | lado [N] [--fora] [--sequencia day|lot] "
+                         "[--rtt MS] [--jitter MS]\n");
     return 2;
 }

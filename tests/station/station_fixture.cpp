@@ -120,8 +120,12 @@ void LeitorVirtual::envia(const QString &texto, const QByteArray &fim)
 
 EstacaoFixture::EstacaoFixture(OpcoesEstacao opcoes) : opcoes_(std::move(opcoes))
 {
-    banco_ = QStringLiteral("%1_e%2").arg(qEnvironmentVariable("RASTRO_TEST_DB")).arg(++proximoBanco);
-    executa(cluster(), {QStringLiteral("clone"), opcoes_.template_, banco_});
+    if (opcoes_.bancoComum) {
+        banco_ = qEnvironmentVariable("RASTRO_TEST_DB");
+    } else {
+        banco_ = QStringLiteral("%1_e%2").arg(qEnvironmentVariable("RASTRO_TEST_DB")).arg(++proximoBanco);
+        executa(cluster(), {QStringLiteral("clone"), opcoes_.template_, banco_});
+    }
     for (const QString &chave : std::as_const(opcoes_.chaves))
         executa(QStringLiteral(RASTRO_SOURCE_DIR "/plantdb/demo-db"), {QStringLiteral("switch"), chave, banco_});
     for (const QString &s : std::as_const(opcoes_.sqlAntes)) sql(s);
@@ -171,7 +175,7 @@ EstacaoFixture::~EstacaoFixture()
     leitura_.reset();
     leitor1_.reset();
     leitor2_.reset();
-    QProcess::execute(cluster(), {QStringLiteral("drop-db"), banco_});
+    if (!opcoes_.bancoComum) QProcess::execute(cluster(), {QStringLiteral("drop-db"), banco_});
 }
 
 QWidget *EstacaoFixture::foco() const

@@ -67,6 +67,8 @@ struct OpcoesEstacao {
     QString iniExtra;                               // more lines for the module's settings
     int portaBanco = 0;                             // above 0: the module's session connects to this loopback
                                                     // port (a delaying proxy in front of the cluster)
+    bool bancoComum = false;                        // the database the process was given (RASTRO_TEST_DB), as it
+                                                    // is and kept: workstations of several processes share it
 
     // The keyboard workstation of a plant (ABATE02): after F3 the ear-tag field has the keys.
     static OpcoesEstacao teclado(double empresa, QStringList chaves = {});
