@@ -64,6 +64,10 @@ class PacketReader;
 class SerialPort;
 } // namespace rastro::serial
 
+namespace rastro::ecotrace {
+class TFMXEcoTrace;
+} // namespace rastro::ecotrace
+
 namespace rastro::station {
 
 class TF_PontoControleRastreabilidade1 : public forms::TCF_Single_Form7 {
@@ -282,6 +286,13 @@ private:
     std::optional<ecotrace::TFMXAutenticacao> credenciais_;
     ecotrace::TFMXRecursosAPI::TMemoria recursosLidos_;
     quint64 credenciaisGeracao_ = 0;
+    std::unique_ptr<ecotrace::TFMXEcoTrace> clienteEcoTrace();
+    // After a report failed, the next confirmation asks the service (one
+    // login, which throws when it fails) before the sequence lock: a dead
+    // service then keeps the other workstations waiting once, not at every
+    // animal of this one.
+    bool ecoTraceFalhou_ = false;
+    void sondaEcoTrace();
     // The label layout as the lot's first label read it.
     printing::TLayoutLido layoutLido_;
     quint64 layoutLidoGeracao_ = 0;

@@ -116,7 +116,24 @@ void TF_PontoControleRastreabilidade1::gravaRegistro()
         BuscaFaixaIdade();
 
     QString naoReportado;
+    const auto falhaEcoTrace = [this, &op] {
+        ecoTraceFalhou_ = true;
+        Mensagem(QStringLiteral("Falha na Integração Ecotrace - Correlacionamento"), Cor::Vermelho);
+        op.atalhoAcionado = atF12;
+        DestacaAtalho();
+    };
     try {
+        if (Q_TestaMetodo && !Q_TestaMetodo->isOpen()) Q_TestaMetodo->open();
+        const bool reporta = Q_TestaMetodo && !Q_TestaMetodo->isEmpty();
+        if (reporta && ecoTraceFalhou_) {
+            try {
+                sondaEcoTrace();
+            } catch (...) {
+                falhaEcoTrace();
+                throw;
+            }
+            ecoTraceFalhou_ = false;
+        }
         conexao.restartTransaction();
         r.idRegistroAbate = data::ProximoValorSequence(QStringLiteral("KORVA_PEC.SQ_REGISTRO_ABATE"));
         // Another workstation drawing the same sequence waits for this commit.
@@ -163,14 +180,11 @@ void TF_PontoControleRastreabilidade1::gravaRegistro()
 
         gravaHistorico();
 
-        if (Q_TestaMetodo && !Q_TestaMetodo->isOpen()) Q_TestaMetodo->open();
-        if (Q_TestaMetodo && !Q_TestaMetodo->isEmpty()) {
+        if (reporta) {
             try {
                 naoReportado = EnviaCorrelacionamentoEcoTrace();
             } catch (...) {
-                Mensagem(QStringLiteral("Falha na Integração Ecotrace - Correlacionamento"), Cor::Vermelho);
-                op.atalhoAcionado = atF12;
-                DestacaAtalho();
+                falhaEcoTrace();
                 throw;
             }
         }

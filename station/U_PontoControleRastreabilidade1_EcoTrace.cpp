@@ -10,7 +10,7 @@
 
 namespace rastro::station {
 
-QString TF_PontoControleRastreabilidade1::EnviaCorrelacionamentoEcoTrace()
+std::unique_ptr<ecotrace::TFMXEcoTrace> TF_PontoControleRastreabilidade1::clienteEcoTrace()
 {
     db::Connection &conexao = data::DBXConnection();
     const int empresa = int(Parametros.defaultCompany.inteiro());
@@ -23,12 +23,23 @@ QString TF_PontoControleRastreabilidade1::EnviaCorrelacionamentoEcoTrace()
         credenciais_.emplace(&conexao, empresa, QStringLiteral("ECOTRACE"), 0);
         credenciaisGeracao_ = geracao;
     }
-    const ecotrace::TFMXAutenticacao &credenciais = *credenciais_;
-    ecotrace::TFMXEcoTrace cliente(credenciais.HOST(), portaEcoTrace(credenciais.PORTA()));
-    cliente.setCodigoEmpresaAutenticacao(empresa);
-    cliente.setSQLConexao(&conexao);
-    cliente.setCredenciaisLidas(credenciais);
-    cliente.setRecursosLidos(&recursosLidos_);
+    auto cliente = std::make_unique<ecotrace::TFMXEcoTrace>(credenciais_->HOST(), portaEcoTrace(credenciais_->PORTA()));
+    cliente->setCodigoEmpresaAutenticacao(empresa);
+    cliente->setSQLConexao(&conexao);
+    cliente->setCredenciaisLidas(*credenciais_);
+    cliente->setRecursosLidos(&recursosLidos_);
+    return cliente;
+}
+
+void TF_PontoControleRastreabilidade1::sondaEcoTrace()
+{
+    clienteEcoTrace()->AutenticacaoExceptionEcoTraceMETODO();
+}
+
+QString TF_PontoControleRastreabilidade1::EnviaCorrelacionamentoEcoTrace()
+{
+    const std::unique_ptr<ecotrace::TFMXEcoTrace> clienteProprio = clienteEcoTrace();
+    ecotrace::TFMXEcoTrace &cliente = *clienteProprio;
 
     db::Query &q = consulta(Q_Correlacionamento, sql::Q_Correlacionamento);
     q.close();

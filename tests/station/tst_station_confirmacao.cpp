@@ -655,14 +655,18 @@ void TstStationConfirmacao::quadroDeSequenciasSoComAsNovas()
 void TstStationConfirmacao::ecoTraceFalha_data()
 {
     QTest::addColumn<QString>("falha");
-    QTest::newRow("refusing") << "recusa";
-    QTest::newRow("silent") << "silencio";
-    QTest::newRow("absent") << "ausente";
+    // Whether the service still lets the station log in: only then does the
+    // next F12 take the sequence lock while the service stays as it is.
+    QTest::addColumn<bool>("entra");
+    QTest::newRow("refusing") << "recusa" << true;
+    QTest::newRow("silent") << "silencio" << false;
+    QTest::newRow("absent") << "ausente" << false;
 }
 
 void TstStationConfirmacao::ecoTraceFalha()
 {
     QFETCH(QString, falha);
+    QFETCH(bool, entra);
     tools::FakeEcoTrace servico;
     const int porta = servico.start();
     OpcoesEstacao o = estacao(1, true);
@@ -687,8 +691,21 @@ void TstStationConfirmacao::ecoTraceFalha()
     QVERIFY2(f.tecnica().startsWith(QStringLiteral("Mensagem Técnica: ")), qPrintable(f.tecnica()));
     QCOMPARE(registrosDeHoje(f, 1), 3);
     QCOMPARE(f.contagem(QStringLiteral("SELECT count(*) FROM korva_mat.integracao_log")), logAntes);
-    // The animal stays on the screen; once the service answers, F12 records it.
+    // The animal stays on the screen. F12 again with the service as it was:
+    // a station that saw it fail logs in first, and takes the sequence lock,
+    // which holds the other workstations back, only when the login works.
     QVERIFY(t.operacaoTela.leuBrinco);
+    int travas = 0;
+    data::DBXConnection().setStatementObserver(
+        [&](const QString &sql) { travas += sql.contains(QLatin1String("FOR UPDATE"), Qt::CaseInsensitive); });
+    f.tecla(Qt::Key_F12);
+    data::DBXConnection().setStatementObserver({});
+    QCOMPARE(travas, entra ? 1 : 0);
+    QCOMPARE(f.mensagem(), QStringLiteral("Falha na Integração Ecotrace - Correlacionamento"));
+    QVERIFY2(f.tecnica().startsWith(QStringLiteral("Mensagem Técnica: ")), qPrintable(f.tecnica()));
+    QCOMPARE(registrosDeHoje(f, 1), 3);
+    QVERIFY(t.operacaoTela.leuBrinco);
+    // Once the service answers, F12 records it.
     servico.setSilent(false);
     servico.resetReplies();
     if (!servico.isRunning()) servico.start(porta);
