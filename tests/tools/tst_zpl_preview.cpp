@@ -184,6 +184,8 @@ void TestZplPreview::placement_data()
         << QRect(40, 40, 24, 24) << QSize(24, 24) << QPoint(52, 52);
     QTest::newRow("^GF hex with a repeated row")
         << QByteArray("^FO40,40^GFA,8,8,1,FF81:::::FF^FS") << QRect(40, 40, 8, 8) << QSize(8, 8) << QPoint(44, 44);
+    QTest::newRow("^GF bits run left to right")
+        << QByteArray("^FO40,40^GFA,2,2,1,F0:^FS") << QRect(40, 40, 4, 2) << QSize(4, 2) << QPoint(44, 40);
     QTest::newRow("^GF run-length letters and ',' '!'")
         << QByteArray("^FO40,40^GFA,12,12,2,J0!JF,^FS") << QRect(40, 41, 16, 2) << QSize(16, 2) << QPoint(41, 40);
 }
