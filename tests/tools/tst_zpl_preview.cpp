@@ -86,6 +86,7 @@ private slots:
     void reported_data();
     void reported();
     void programWritesAndReports();
+    void programStoredGraphics();
     void programRefuses_data();
     void programRefuses();
 };
@@ -345,6 +346,29 @@ void TestZplPreview::programWritesAndReports()
     const QImage third(out.filePath(QStringLiteral("03.png")));
     QCOMPARE(third.size(), QSize(200, 100));
     QCOMPARE(blackBox(third), QRect(10, 10, 50, 50));
+}
+
+void TestZplPreview::programStoredGraphics()
+{
+    // The demo label's logo and stamp come from the printer's stored
+    // graphics: given them, nothing is left out and both are drawn, the
+    // stamp at twice its size.
+    QTemporaryDir dir;
+    QFile graphics(dir.filePath(QStringLiteral("stored.grf")));
+    QVERIFY(graphics.open(QIODevice::WriteOnly));
+    graphics.write("~DGR:LOGO.GRF,32,4,FFFFFFFF80000001BFFFFFFDA0000005A7FFFFE5A4000025A5FFFFA5FFFFFFFF\n"
+                   "~DGR:SIF.GRF,16,2,FFFF8001BFFDA005A5A5A005BFFDFFFF\n");
+    graphics.close();
+    QProcess tool;
+    tool.start(QStringLiteral(ZPL_PREVIEW), {QStringLiteral(FIXTURES "/demo-01.zpl"), dir.filePath(QStringLiteral("png")),
+                                             QStringLiteral("--graphics"), graphics.fileName()});
+    QVERIFY(tool.waitForFinished(60000));
+    const QString err = QString::fromUtf8(tool.readAllStandardError());
+    QCOMPARE(tool.exitCode(), 0);
+    QVERIFY2(!err.contains(QStringLiteral("not drawn")), qPrintable(err));
+    const QImage label(dir.filePath(QStringLiteral("png/01.png")));
+    QCOMPARE(blackBox(label.copy(560, 0, 252, 80)), QRect(600 - 560, 20, 32, 8));   // ^FO600,20, 32 x 8
+    QCOMPARE(blackBox(label.copy(580, 440, 232, 169)), QRect(40, 30, 32, 16));      // ^FO620,470, 16 x 8 twice
 }
 
 void TestZplPreview::programRefuses_data()
