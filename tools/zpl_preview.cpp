@@ -183,6 +183,35 @@ QFont scalableFont(int height, int width)
     return font;
 }
 
+// `draw` lays a field out from (0,0), `size` dots unrotated; this turns it
+// as the orientation says (R 90, I 180, B 270 degrees clockwise) with the
+// turned field's top left at `at`, as ^FO places a rotated field.
+std::function<void(QPainter &)> turned(char orientation, QPoint at, QSize size,
+                                       std::function<void(QPainter &)> draw)
+{
+    return [=](QPainter &painter) {
+        painter.save();
+        switch (orientation) {
+        case 'R':
+            painter.translate(at.x() + size.height(), at.y());
+            painter.rotate(90);
+            break;
+        case 'I':
+            painter.translate(at.x() + size.width(), at.y() + size.height());
+            painter.rotate(180);
+            break;
+        case 'B':
+            painter.translate(at.x(), at.y() + size.width());
+            painter.rotate(270);
+            break;
+        default:
+            painter.translate(at);
+        }
+        draw(painter);
+        painter.restore();
+    };
+}
+
 struct FontSpec {
     char name = 'A';
     char orientation = 'N';
@@ -227,6 +256,7 @@ private:
     int moduleWidth_ = 2;
     int barHeight_ = 10;
     std::vector<Step> steps_;
+    qsizetype fontPos_ = 0; // the field's ^A, for what its rotation leaves out
 
     // field
     struct Field {
@@ -363,9 +393,8 @@ void Renderer::labelCommand(const Token &t)
         } else if (auto w = intAt(q, 2)) {
             f.width = *w;
         }
-        if (f.orientation != 'N')
-            notDrawn(t, QStringLiteral("rotation; the text is drawn upright"));
-        else if (f.name != '0')
+        fontPos_ = t.pos;
+        if (f.name != '0')
             note(t.pos, QStringLiteral("^A%1 drawn with the scalable font").arg(QChar::fromLatin1(f.name)));
         field_.font = f;
     } else if (c == "FO" || c == "FT") {
@@ -398,8 +427,6 @@ void Renderer::labelCommand(const Token &t)
         b.text = charAt(p, h + 1, 'Y') == 'Y';
         b.above = charAt(p, h + 2, 'N') == 'Y';
         b.check = c == "B3" && charAt(p, 1, 'N') == 'Y';
-        if (b.orientation != 'N')
-            notDrawn(t, QStringLiteral("rotation; the barcode is drawn upright"));
         if (c == "BC" && charAt(p, 5, 'N') != 'N')
             notDrawn(t, QStringLiteral("mode other than N; the data is encoded as given"));
         field_.barcode = b;
@@ -481,6 +508,18 @@ void Renderer::textStep(const QString &text)
     const QFontMetrics fm(font);
     const QPoint at = field_.origin;
     const bool baseline = field_.baseline;
+    const char orientation = spec.orientation;
+    if (orientation != 'N' && (baseline || field_.block))
+        note(fontPos_, QStringLiteral("^A rotation %1 not drawn with %2; the text is drawn upright")
+                           .arg(QChar::fromLatin1(orientation), baseline ? QStringLiteral("^FT") : QStringLiteral("^FB")));
+    if (!field_.block && orientation != 'N' && !baseline) {
+        const QSize size(fm.horizontalAdvance(text), spec.height);
+        field_.draws.push_back(turned(orientation, at, size, [=](QPainter &painter) {
+            painter.setFont(font);
+            painter.drawText(QPoint(0, fm.ascent()), text);
+        }));
+        return;
+    }
     if (!field_.block) {
         field_.draws.push_back([=](QPainter &painter) {
             painter.setFont(font);
@@ -547,21 +586,30 @@ void Renderer::barcodeStep(const QByteArray &data)
     const int textHeight = std::max(10, 9 * module);
     const QFont font = scalableFont(textHeight, textHeight);
     const QFontMetrics fm(font);
-    const int barsTop = (field_.baseline ? field_.origin.y() - b.height : field_.origin.y())
-                        + (b.text && b.above ? textHeight + 2 : 0);
-    const int left = field_.origin.x();
+    // Laid out from (0,0): the text above or below the bars, as asked.
+    const int textBand = b.text ? textHeight + 2 : 0;
+    const int barsTop = b.text && b.above ? textBand : 0;
     const int barsWidth = symbol->width * module;
-    field_.draws.push_back([=](QPainter &painter) {
+    auto draw = [=](QPainter &painter) {
         for (size_t col = 0; col < modules.size(); ++col)
             if (modules[col])
-                painter.fillRect(QRect(left + int(col) * module, barsTop, module, b.height), Qt::black);
+                painter.fillRect(QRect(int(col) * module, barsTop, module, b.height), Qt::black);
         if (!b.text)
             return;
         painter.setFont(font);
-        const int x = left + (barsWidth - fm.horizontalAdvance(readable)) / 2;
-        const int top = b.above ? barsTop - textHeight - 2 : barsTop + b.height + 2;
+        const int x = (barsWidth - fm.horizontalAdvance(readable)) / 2;
+        const int top = b.above ? 0 : b.height + 2;
         painter.drawText(QPoint(x, top + fm.ascent()), readable);
-    });
+    };
+    char orientation = b.orientation;
+    if (orientation != 'N' && field_.baseline) {
+        note(b.pos, QStringLiteral("^%1 rotation %2 not drawn with ^FT; the barcode is drawn upright")
+                        .arg(QString::fromLatin1(b.code), QChar::fromLatin1(orientation)));
+        orientation = 'N';
+    }
+    // ^FT puts the bottom of the bars at the origin.
+    const QPoint at = field_.baseline ? field_.origin - QPoint(0, barsTop + b.height) : field_.origin;
+    field_.draws.push_back(turned(orientation, at, QSize(barsWidth, b.height + textBand), draw));
 }
 
 void Renderer::endField()

@@ -2,10 +2,11 @@
 // Draws the labels of a ZPL stream as the printer would put them on paper,
 // one 1-bit picture per ^XA ... ^XZ, in printer dots: the part of the
 // language the plant's layouts use (text fields in the scalable font, field
-// blocks, reverse fields, boxes, Code 128 / Code 39 / EAN-13 barcodes, and
-// graphics downloaded with ~DG or given inline with ^GF). Anything else is
-// not drawn, and each such command comes back as a message naming the label
-// and the byte where it starts, so a preview never hides what it left out.
+// blocks, reverse fields, boxes, Code 128 / Code 39 / EAN-13 barcodes, text
+// and barcodes turned by their orientation, and graphics downloaded with
+// ~DG or given inline with ^GF in ASCII hex). Anything else is not drawn,
+// and each such command comes back as a message naming the label and the
+// byte where it starts (from 0), so a preview never hides what it left out.
 
 #include <QByteArray>
 #include <QImage>

@@ -110,6 +110,10 @@ void TestZplPreview::barcodesDecode_data()
         << QByteArray("^XA^PW600^LL300^BY2,3,90^FT40,200^BCN,,N^FD12345678^FS^XZ") << 203 << QByteArray("12345678");
     QTest::newRow("Code 128, ^FH hex escape")
         << QByteArray("^XA^PW600^LL300^FO40,40^BY2^BCN,100,N^FH^FDA_2DB_5fC^FS^XZ") << 203 << QByteArray("A-B_C");
+    QTest::newRow("Code 128 turned 90 degrees")
+        << QByteArray("^XA^PW300^LL600^FO40,40^BY2^BCR,100,Y,N,N^FD0023^FS^XZ") << 203 << QByteArray("0023");
+    QTest::newRow("Code 128 upside down")
+        << QByteArray("^XA^PW600^LL300^FO40,40^BY2^BCI,100,Y,N,N^FD0023^FS^XZ") << 203 << QByteArray("0023");
     QTest::newRow("Code 39") << QByteArray("^XA^PW800^LL300^FO40,40^BY2^B3N,N,100,Y,N^FDRASTRO 39^FS^XZ") << 203
                              << QByteArray("RASTRO 39");
     QTest::newRow("EAN-13, check digit added")
@@ -155,6 +159,16 @@ void TestZplPreview::placement_data()
     QTest::newRow("^FT puts the baseline at the origin")
         << QByteArray("^FT100,150^A0N,40,40^FDHELLO^FS") << QRect(98, 150 - 40, 5 * 40 + 4, 42) << QSize(100, 22)
         << none;
+    // Turned fields: the turned cell's top left at the origin.
+    QTest::newRow("^A0R text turned 90 degrees")
+        << QByteArray("^FO100,50^A0R,40,40^FDHELLO^FS") << QRect(98, 48, 44, 5 * 40 + 4) << QSize(22, 100) << none;
+    QTest::newRow("^A0B text turned 270 degrees")
+        << QByteArray("^FO100,50^A0B,40,40^FDHELLO^FS") << QRect(98, 48, 44, 5 * 40 + 4) << QSize(22, 100) << none;
+    QTest::newRow("^A0I text upside down")
+        << QByteArray("^FO100,50^A0I,40,40^FDHELLO^FS") << QRect(98, 48, 5 * 40 + 4, 44) << QSize(100, 22) << none;
+    QTest::newRow("^BCR bars turned, text beside them")
+        << QByteArray("^FO100,50^BY2^BCR,100,Y,N,N^FD0023^FS") << QRect(100, 50, 100 + 2 + 18 + 2, 200)
+        << QSize(100 + 10, 80) << none;
     QTest::newRow("^CF sets the font of fields without ^A")
         << QByteArray("^CF0,60^FO100,50^FDHI^FS") << QRect(98, 48, 2 * 60 + 4, 64) << QSize(40, 35) << none;
     QTest::newRow("^FB centres in its width")
@@ -291,8 +305,8 @@ void TestZplPreview::reported_data()
         << QStringLiteral("label 2, byte 41: ^XYZ,1 not drawn");
     QTest::newRow("graphic not stored")
         << fixture("demo-01.zpl") << 1 << QStringLiteral("label 1, byte 117: ^XGR:LOGO.GRF,1,1 not drawn");
-    QTest::newRow("rotated text") << QByteArray("^XA^PW100^LL100^FO1,1^A0R,20,20^FDa^FS^XZ") << 1
-                                  << QStringLiteral("label 1, byte 21: ^A0R,20,20 not drawn (rotation");
+    QTest::newRow("rotated text at a baseline") << QByteArray("^XA^PW100^LL100^FT1,50^A0R,20,20^FDa^FS^XZ") << 1
+                                                << QStringLiteral("label 1, byte 22: ^A rotation R not drawn with ^FT");
     QTest::newRow("compressed graphic form")
         << QByteArray("^XA^PW100^LL100^FO1,1^GFA,8,8,1,:Z64:abc^FS^XZ") << 1
         << QStringLiteral("label 1, byte 21: ^GFA,8,8,1,:Z64:abc not drawn (only the ASCII hex form");
