@@ -454,7 +454,7 @@ void Renderer::labelCommand(const Token &t)
         // ^XGd:name.GRF,mx,my
         const QString key = graphicKey(p.value(0));
         if (!graphics_.contains(key)) {
-            notDrawn(t, QStringLiteral("%1 is not stored in this file").arg(key));
+            notDrawn(t, QStringLiteral("no ~DG stored %1").arg(key));
             return;
         }
         const QImage image = graphics_.value(key);
