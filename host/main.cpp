@@ -31,8 +31,11 @@ template <typename Fn> Fn symbol(void *handle, const char *name)
 QString defaultModulePath()
 {
     const QString here = QCoreApplication::applicationDirPath();
+    // Beside the host, the build tree's library/, then where the package puts
+    // it (relative, so an unpacked root works as well as the installed one).
     for (const QString &candidate : {here + QStringLiteral("/librastro.so"),
-                                     here + QStringLiteral("/../library/librastro.so")})
+                                     here + QStringLiteral("/../library/librastro.so"),
+                                     here + QStringLiteral("/" RASTRO_INSTALLED_MODULE_DIR "/librastro.so")})
         if (QFileInfo::exists(candidate)) return QFileInfo(candidate).canonicalFilePath();
     return here + QStringLiteral("/librastro.so");
 }
@@ -44,7 +47,8 @@ void printError(const QString &text)
 
 struct Options {
     QCommandLineOption module{QStringLiteral("module"), QStringLiteral("Path of librastro.so (default: beside "
-                                                                       "this program, or the build's library/)."),
+                                                                       "this program, the build's library/, or "
+                                                                       "the installed module)."),
                               QStringLiteral("path")};
     QCommandLineOption server{QStringLiteral("server"),
                               QStringLiteral("SERVER NAME: the database (ODBC connection text or DSN)."),
