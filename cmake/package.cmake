@@ -37,11 +37,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "traceability control point of a slaughter line")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "traceability control point of a slaughter line
- The rastro module (loaded by the plant's host program) with the station of
- the first traceability control point, rastro-host to open it on its own,
- zpl-preview to draw label pictures, and the virtual-line tools that replay a
- line on a virtual screen.")
+# cpack makes the Description of the summary and this text.
+set(CPACK_PACKAGE_DESCRIPTION "The rastro module (loaded by the plant's host program) with the station of
+the first traceability control point, rastro-host to open it on its own,
+zpl-preview to draw label pictures, and the virtual-line tools that replay a
+line on a virtual screen.")
 # dpkg-shlibdeps finds the Qt, ODBC, zint and TLS libraries the programs link;
 # not what they load at run time (the SQL driver) or run (the tools' programs).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
