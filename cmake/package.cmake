@@ -42,7 +42,7 @@ set(CPACK_PACKAGE_DESCRIPTION "The rastro module (loaded by the plant's host pro
 the first traceability control point, rastro-host to open it on its own,
 zpl-preview to draw label pictures, and the virtual-line tools that replay a
 line on a virtual screen.")
-# dpkg-shlibdeps finds the Qt, ODBC, zint and TLS libraries the programs link;
+# dpkg-shlibdeps finds the Qt, ODBC, zint and HTTP libraries the programs link;
 # not what they load at run time (the SQL driver) or run (the tools' programs).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-odbc, unixodbc, socat, xdotool, xvfb")
