@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <fstream>
@@ -190,6 +191,45 @@ void FakeEcoTrace::stop()
 bool FakeEcoTrace::isRunning() const
 {
     return thread_.joinable() && server_->is_running();
+}
+
+std::string FakeEcoTrace::maskedCredentials(const std::string &body)
+{
+    // A scan of the JSON text's strings, not a parse: a body the service
+    // could not read is still shown, and still without its password.
+    std::string out;
+    bool afterPassword = false; // the last string was the key "password" and a ':' may follow
+    std::size_t i = 0;
+    while (i < body.size()) {
+        const char c = body[i];
+        const std::size_t last = out.find_last_not_of(" \t\r\n");
+        const bool valueStarts = afterPassword && last != std::string::npos && out[last] == ':';
+        if (valueStarts && c != '"' && c != ' ' && c != '\t' && c != '\n' && c != '\r') {
+            // A number or a literal: up to the next separator.
+            while (i < body.size() && body[i] != ',' && body[i] != '}' && body[i] != ']' && body[i] != ' ')
+                ++i;
+            out += "\"***\"";
+            afterPassword = false;
+            continue;
+        }
+        if (c != '"') {
+            if (afterPassword && c != ':' && c != ' ' && c != '\t' && c != '\n' && c != '\r')
+                afterPassword = false;
+            out += c;
+            ++i;
+            continue;
+        }
+        std::size_t end = i + 1;
+        while (end < body.size() && body[end] != '"')
+            end += body[end] == '\\' ? 2 : 1;
+        end = std::min(end, body.size() - 1);
+        const std::string text = body.substr(i, end - i + 1);
+        const bool isValue = valueStarts;
+        out += isValue ? std::string("\"***\"") : text;
+        afterPassword = !isValue && text == "\"password\"";
+        i = end + 1;
+    }
+    return out;
 }
 
 std::string FakeEcoTrace::baseUrl() const

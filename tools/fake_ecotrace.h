@@ -88,6 +88,10 @@ public:
     // A loopback port nothing listens on (bound once, then released).
     static int closedPort();
 
+    // An authentication body as it may be shown: the value of each "password"
+    // member of the JSON text replaced by "***", the rest as sent.
+    static std::string maskedCredentials(const std::string &body);
+
 private:
     void setUp();
     Reply replyFor(const std::string &path);

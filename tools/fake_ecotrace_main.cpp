@@ -55,10 +55,11 @@ int main(int argc, char **argv)
             const auto requests = service->requests();
             for (; shown < requests.size(); ++shown) {
                 const auto &r = requests[shown];
-                // Authentication bodies carry the password: never shown.
+                // Authentication bodies carry the password: shown without it.
                 const bool credentials = r.path == "/Ecotrace/Autenticacao" || r.path == "/auth/get-token";
                 std::cout << r.method << ' ' << r.path << (r.query.empty() ? "" : "?" + r.query) << ' '
-                          << (credentials ? std::string("(credentials)") : r.body) << std::endl;
+                          << (credentials ? rastro::tools::FakeEcoTrace::maskedCredentials(r.body) : r.body)
+                          << std::endl;
             }
         }
         service->stop();
