@@ -212,7 +212,7 @@ std::function<void(QPainter &)> turned(char orientation, QPoint at, QSize size,
     };
 }
 
-struct FontSpec {
+struct FontChoice {
     char name = 'A';
     char orientation = 'N';
     int height = 9;
@@ -251,7 +251,7 @@ private:
     int labelNo_ = 0;
     std::optional<int> width_, length_;
     QPoint home_;
-    FontSpec defaultFont_;
+    FontChoice defaultFont_;
     bool utf8_ = false;
     int moduleWidth_ = 2;
     int barHeight_ = 10;
@@ -262,7 +262,7 @@ private:
     struct Field {
         QPoint origin;
         bool baseline = false; // ^FT
-        std::optional<FontSpec> font;
+        std::optional<FontChoice> font;
         bool block = false;
         int blockWidth = 0, blockLines = 1, blockSpacing = 0;
         char justify = 'L';
@@ -382,7 +382,7 @@ void Renderer::labelCommand(const Token &t)
         }
     } else if (c == "A") {
         // ^Afo,h,w: the font's name is the first character.
-        FontSpec f = field_.font.value_or(defaultFont_);
+        FontChoice f = field_.font.value_or(defaultFont_);
         const QByteArray rest = t.params.mid(1);
         const QList<QByteArray> q = split(rest);
         f.name = t.params.isEmpty() ? '0' : char(QChar::toUpper(uint(uchar(t.params[0]))));
@@ -503,17 +503,17 @@ QString Renderer::fieldText(const QByteArray &raw) const
 
 void Renderer::textStep(const QString &text)
 {
-    const FontSpec spec = field_.font.value_or(defaultFont_);
-    const QFont font = scalableFont(spec.height, spec.width);
+    const FontChoice chosen = field_.font.value_or(defaultFont_);
+    const QFont font = scalableFont(chosen.height, chosen.width);
     const QFontMetrics fm(font);
     const QPoint at = field_.origin;
     const bool baseline = field_.baseline;
-    const char orientation = spec.orientation;
+    const char orientation = chosen.orientation;
     if (orientation != 'N' && (baseline || field_.block))
         note(fontPos_, QStringLiteral("^A rotation %1 not drawn with %2; the text is drawn upright")
                            .arg(QChar::fromLatin1(orientation), baseline ? QStringLiteral("^FT") : QStringLiteral("^FB")));
     if (!field_.block && orientation != 'N' && !baseline) {
-        const QSize size(fm.horizontalAdvance(text), spec.height);
+        const QSize size(fm.horizontalAdvance(text), chosen.height);
         field_.draws.push_back(turned(orientation, at, size, [=](QPainter &painter) {
             painter.setFont(font);
             painter.drawText(QPoint(0, fm.ascent()), text);
@@ -543,7 +543,7 @@ void Renderer::textStep(const QString &text)
         }
         lines << line;
     }
-    const int maxLines = field_.blockLines, width = field_.blockWidth, step = spec.height + field_.blockSpacing;
+    const int maxLines = field_.blockLines, width = field_.blockWidth, step = chosen.height + field_.blockSpacing;
     const char justify = field_.justify;
     field_.draws.push_back([=](QPainter &painter) {
         painter.setFont(font);
