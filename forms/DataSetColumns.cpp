@@ -18,11 +18,6 @@ void TDataSetColumnsModel::carrega(db::Query &query)
     endResetModel();
 }
 
-void TDataSetColumnsModel::renovaAcimaDe(db::Query &query, const QString &campo, double desde)
-{
-    renovaAcimaDe(TDataSet::readRows(query), campo, desde);
-}
-
 void TDataSetColumnsModel::renovaAcimaDe(QList<QList<QVariant>> novas, const QString &campo, double desde)
 {
     const int i = dados_.indexOf(campo);

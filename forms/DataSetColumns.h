@@ -26,9 +26,8 @@ public:
     void carrega(db::Query &query);
     void limpa();
     // For rows ordered by `campo` from the highest down: replaces the leading
-    // rows whose `campo` is above `desde` with the query's, which must hold
+    // rows whose `campo` is above `desde` with `novas`, which must hold
     // exactly the rows above it, in the same order and columns.
-    void renovaAcimaDe(db::Query &query, const QString &campo, double desde);
     void renovaAcimaDe(QList<QList<QVariant>> novas, const QString &campo, double desde);
     const TDataSet &dataSet() const { return dados_; }
     // A field of a row, null when the row or the field does not exist.

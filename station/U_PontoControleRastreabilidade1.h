@@ -333,7 +333,6 @@ private:
     std::unique_ptr<db::Query> Q_TestaMetodo;
     std::unique_ptr<db::Query> Q_MotivoDesclassificacao;
     std::unique_ptr<db::Query> Q_SequenciaGerada;
-    std::unique_ptr<db::Query> Q_SequenciaGeradaRecentes;
     std::unique_ptr<db::Query> Q_SequenciaGeradaJanela;
     QPair<double, QDateTime> sequenciasDe_;   // the company and day the grid holds
     // The recent ids the grid last looked at, (desde, ate]: how many records

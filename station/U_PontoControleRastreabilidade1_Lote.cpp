@@ -320,30 +320,31 @@ void TF_PontoControleRastreabilidade1::AtualizaSequenciasGeradas(bool completa)
 // below the newest shown, and records may be removed. The window of the last
 // kIdsRelidos ids is looked at by count and sum of ids, and the records above
 // it come with that look: when the window is as it was, they are all the grid
-// lacks; else the whole window is read again.
+// lacks; else the same statement reads the whole window again.
 void TF_PontoControleRastreabilidade1::AtualizaJanelaSequencias(const QPair<double, QDateTime> &de)
 {
     const QString id = QStringLiteral("ID_REGISTRO_ABATE");
     // Unset until the grid holds what it looked at, should a statement fail.
     const std::optional<JanelaDeSequencias> antes = std::exchange(janelaSequencias_, std::nullopt);
     const double desde = antes ? antes->desde : modeloSequencias_->valor(0, id).toDouble() - kIdsRelidos;
-    const double ate = antes ? antes->ate : desde;
-    const double novo = std::max(desde, ate - kIdsRelidos);
+    const double novo = std::max(desde, (antes ? antes->ate : desde) - kIdsRelidos);
     db::Query &janela = consulta(Q_SequenciaGeradaJanela, sql::Q_SequenciaGeradaJanela);
-    ligaDia(janela, de);
-    janela.bind(QStringLiteral("desde"), desde, db::ParamType::Float);
-    janela.bind(QStringLiteral("ate"), ate, db::ParamType::Float);
-    janela.bind(QStringLiteral("novo"), novo, db::ParamType::Float);
-    janela.open();
     const auto numero = [&janela](const char *campo) {
         return TVariante::deVariant(janela.value(QString::fromLatin1(campo))).numero();
     };
-    const TVariante maximo = TVariante::deVariant(janela.value(QStringLiteral("MAXIMO")));
-    const bool intacta = antes && numero("QTDE_ATE") == antes->quantidade && numero("SOMA_ATE") == antes->soma;
-    const double topo = maximo.vazio() ? desde : maximo.numero();
-    const JanelaDeSequencias agora{novo, topo, numero("QTDE_NOVO"), numero("SOMA_NOVO")};
-    if (intacta || ate == desde) {
-        // What the grid lacks is what came with the look: the rows above :ate.
+    // A window that changed is looked at again from its start: the rows
+    // above :desde are then the whole window.
+    for (double ate = antes ? antes->ate : desde;; ate = desde) {
+        ligaDia(janela, de);
+        janela.bind(QStringLiteral("desde"), desde, db::ParamType::Float);
+        janela.bind(QStringLiteral("ate"), ate, db::ParamType::Float);
+        janela.bind(QStringLiteral("novo"), novo, db::ParamType::Float);
+        janela.open();
+        const bool intacta = antes && numero("QTDE_ATE") == antes->quantidade && numero("SOMA_ATE") == antes->soma;
+        if (!intacta && ate != desde) continue;
+        const TVariante maximo = TVariante::deVariant(janela.value(QStringLiteral("MAXIMO")));
+        const JanelaDeSequencias agora{novo, maximo.vazio() ? desde : maximo.numero(), numero("QTDE_NOVO"),
+                                       numero("SOMA_NOVO")};
         const int colunas = modeloSequencias_->dataSet().FieldCount();
         QList<QList<QVariant>> novas;
         for (bool mais = janela.first(); mais; mais = janela.next()) {
@@ -354,15 +355,9 @@ void TF_PontoControleRastreabilidade1::AtualizaJanelaSequencias(const QPair<doub
             novas << std::move(linha);
         }
         modeloSequencias_->renovaAcimaDe(std::move(novas), id, ate);
-    } else {
-        db::Query &q = consulta(Q_SequenciaGeradaRecentes, sql::Q_SequenciaGeradaRecentes);
-        ligaDia(q, de);
-        q.bind(QStringLiteral("desde"), desde, db::ParamType::Float);
-        q.bind(QStringLiteral("ate"), topo, db::ParamType::Float);
-        q.open();
-        modeloSequencias_->renovaAcimaDe(q, id, desde);
+        janelaSequencias_ = agora;
+        return;
     }
-    janelaSequencias_ = agora;
 }
 
 void TF_PontoControleRastreabilidade1::esqueceLote()

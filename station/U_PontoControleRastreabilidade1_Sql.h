@@ -253,56 +253,6 @@ SELECT TMP.*
  ORDER BY TMP.id_registro_abate desc
 )SQL";
 
-// The same rows with ids in (:desde, :ate]: after a confirmation the grid
-// takes only these instead of the whole day again.
-inline constexpr const char Q_SequenciaGeradaRecentes[] = R"SQL(
-SELECT TMP.*
-  FROM(
-      SELECT r.sequencia_abate,
-             la.Sequencia numero_lote,
-             r.numero_brinco ,
-             d.sigla ,
-             r.id_registro_abate,
-             la.id_lote_abate,
-             r.idade_meses,
-             i.descricao idade_descricao,
-             r.sexo
-        FROM korva_pec.registro_abate r,
-             korva_pec.lote_abate la ,
-             korva_pec.destino_abate d,
-             korva_pec.idade i
-       WHERE i.id_idade = r.id_idade
-         and r.data_abate = :data_abate
-         AND r.codigo_empresa = :codigo_empresa
-         AND r.id_lote_abate = la.id_lote_abate
-         and nvl(r.PROCEDENCIA_CALHA, la.id_destino_abate)  = d.id_destino_abate
-         AND la.id_destino_abate IS NOT NULL
-         AND r.id_registro_abate > :desde
-         AND r.id_registro_abate <= :ate
-        UNION ALL
-       SELECT r.sequencia_abate,
-             la.Sequencia numero_lote,
-             r.numero_brinco ,
-             '' sigla ,
-             r.id_registro_abate,
-             la.id_lote_abate,
-             r.idade_meses,
-             i.descricao idade_descricao,
-             r.sexo
-        FROM korva_pec.registro_abate r,
-             korva_pec.lote_abate la,
-             korva_pec.idade i
-       WHERE i.id_idade = r.id_idade
-         and r.data_abate = :data_abate
-         AND r.codigo_empresa = :codigo_empresa
-         AND r.id_lote_abate = la.id_lote_abate
-         AND la.id_destino_abate IS  NULL
-         AND r.id_registro_abate > :desde
-         AND r.id_registro_abate <= :ate
-      ) TMP
- ORDER BY TMP.id_registro_abate desc
-)SQL";
-
 // The day's records of the company with ids above :desde, as the grid's
 // window of recent ids sees them: how many and the sum of their ids up to
 // :ate and above :novo, and the newest id; the grid compares these with the
