@@ -215,6 +215,7 @@ void TF_PontoControleRastreabilidade1::gravaRegistro()
         }
         if (!avisoEtiqueta_.isEmpty()) tecnica << avisoEtiqueta_;
     }
+    const QString reimprima = QStringLiteral("Etiqueta NÃO impressa: imprima com \"Ultima Etiqueta\".");
     try {
         op.atalhoAcionado = atConfirmado;
         AcionaAtalho();
@@ -222,7 +223,7 @@ void TF_PontoControleRastreabilidade1::gravaRegistro()
         // A carcass without its label must not go by unnoticed; the record
         // that closes its lot leaves "LOTE ENCERRADO!" in view.
         if (semEtiqueta)
-            Mensagem(QStringLiteral("CONFIRMADO! Etiqueta NÃO impressa: imprima com \"Ultima Etiqueta\".") +
+            Mensagem(QStringLiteral("CONFIRMADO! ") + reimprima +
                          (loteEncerrado(RegistroAbate) ? QStringLiteral("\nLOTE ENCERRADO!") : QString()),
                      Cor::Vermelho);
         else if (!loteEncerrado(RegistroAbate))
@@ -231,8 +232,14 @@ void TF_PontoControleRastreabilidade1::gravaRegistro()
         tecnica << QStringLiteral("Mensagem Técnica: ") + QString::fromUtf8(e.what()).simplified();
         const QString sessao = verificaConexao();
         if (!sessao.isEmpty()) tecnica << sessao.simplified();
+        // The label that did not print is said here too, or nothing asks
+        // for its reprint.
         if (!op.selecionouLoteAbate)
-            Mensagem(QStringLiteral("Registro gravado. Selecione o Lote para informar o Brinco!"), Cor::Vermelho);
+            Mensagem(QStringLiteral("Registro gravado. Selecione o Lote para informar o Brinco!") +
+                         (semEtiqueta ? u'\n' + reimprima : QString()),
+                     Cor::Vermelho);
+        else if (semEtiqueta)
+            Mensagem(QStringLiteral("CONFIRMADO! ") + reimprima, Cor::Vermelho);
     }
     if (!naoReportado.isEmpty())
         tecnica << QStringLiteral("Registro gravado, mas não enviado ao EcoTrace: ") + naoReportado;

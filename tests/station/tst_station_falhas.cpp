@@ -1,5 +1,6 @@
 // Faults on the line, each followed by the next animal: the database session
-// ended by the server at each statement of a confirmation in turn, EcoTrace
+// ended by the server at each statement of a confirmation in turn (the
+// record's label printed, or its reprint asked for and done), EcoTrace
 // refusing, silent or answering garbage at its attempts, the label port
 // failing at open, write and close, a reader unplugged and plugged back. Afterwards the database holds
 // no partial record and loses no committed one, and the operator was told.
@@ -62,6 +63,13 @@ void animal(EstacaoFixture &f, const QString &brinco)
     f.tecla(Qt::Key_F10);
 }
 
+// The label port (a file) holds the last label: this animal's?
+bool temEtiqueta(const QString &arquivo, const QString &brinco)
+{
+    QFile f(arquivo);
+    return f.open(QIODevice::ReadOnly) && f.readAll().contains(brinco.toLatin1());
+}
+
 int registros(EstacaoFixture &f, const QString &brinco)
 {
     return f.contagem(QStringLiteral("SELECT count(*) FROM korva_pec.registro_abate WHERE numero_brinco = '%1'").arg(brinco));
@@ -103,6 +111,7 @@ void TstStationFalhas::sessaoEncerradaEmCadaInstrucao()
     EstacaoFixture f(estacaoComFalhas(pasta.path(), servico.start()));
     auto &t = f.tela();
     db::Connection &conexao = data::DBXConnection();
+    const QString etiqueta = pasta.filePath(QStringLiteral("LPT1.prn"));
     f.escolheLote(1001);
 
     // How many statements one confirmation runs, once the lot's readings
@@ -126,6 +135,7 @@ void TstStationFalhas::sessaoEncerradaEmCadaInstrucao()
         conexao.setStatementObserver([&](const QString &) {
             if (++contador == k) f.encerraSessao(sessao);
         });
+        QFile::remove(etiqueta);
         f.tecla(Qt::Key_F12);
         conexao.setStatementObserver({});
         QVERIFY2(contador >= k, qPrintable(QStringLiteral("statement %1 never ran").arg(k)));
@@ -133,6 +143,14 @@ void TstStationFalhas::sessaoEncerradaEmCadaInstrucao()
                  qPrintable(QStringLiteral("statement %1: %2").arg(k).arg(f.tecnica())));
         QVERIFY2(f.tecnica().contains(QStringLiteral("Conexão com o banco de dados restabelecida.")),
                  qPrintable(QStringLiteral("statement %1: %2").arg(k).arg(f.tecnica())));
+        // A record has its label, or the main line asks for its reprint,
+        // which then comes.
+        if (registros(f, brinco) == 1 && !temEtiqueta(etiqueta, brinco)) {
+            QVERIFY2(f.mensagem().contains(QStringLiteral("Etiqueta NÃO impressa")),
+                     qPrintable(QStringLiteral("statement %1: no label and %2").arg(k).arg(f.mensagem())));
+            f.w<QToolButton>("B_UltimaEtiqueta")->click();
+            QVERIFY2(temEtiqueta(etiqueta, brinco), qPrintable(QStringLiteral("statement %1: no reprint").arg(k)));
+        }
         semRegistroParcial(f, k);
         const int gravados = registros(f, brinco);
         QVERIFY(gravados <= 1);
