@@ -307,6 +307,8 @@ bool TFMXEcoTrace::ExecutaRequisicaoHTTP(int ATipoToken, const QString &AToken, 
         }
         const QString corpo = QString::fromUtf8(r.body);
         mensagem = mensagemDoCorpo(corpo, {"error", "message", "code"}).value_or(corpo);
+        // A proxy's refusal may come without a body: the status is all there is to show.
+        if (mensagem.trimmed().isEmpty()) mensagem = QStringLiteral("Resposta HTTP %1 sem conteúdo").arg(r.status);
     } catch (const std::exception &e) {
         mensagem = MensagemErroComunicacao(mensagemDe(e));
     }

@@ -1,7 +1,7 @@
 // Faults on the line, each followed by the next animal: the database session
 // ended by the server at each statement of a confirmation in turn (the
 // record's label printed, or its reprint asked for and done), EcoTrace
-// refusing, silent or answering garbage at its attempts, the label port
+// refusing (with a body or without), silent or answering garbage at its attempts, the label port
 // failing at open, write and close, a reader unplugged and plugged back. Afterwards the database holds
 // no partial record and loses no committed one, and the operator was told.
 
@@ -174,7 +174,7 @@ void TstStationFalhas::ecoTraceEmCadaTentativa_data()
 {
     QTest::addColumn<QString>("falha");
     QTest::addColumn<int>("tentativasQueFalham");
-    for (const char *falha : {"recusa", "silencio", "lixo"}) {
+    for (const char *falha : {"recusa", "silencio", "lixo", "vazio"}) {
         QTest::addRow("%s at the first attempt", falha) << QString::fromLatin1(falha) << 1;
         QTest::addRow("%s at the first two", falha) << QString::fromLatin1(falha) << 2;
         QTest::addRow("%s at all three", falha) << QString::fromLatin1(falha) << 3;
@@ -199,6 +199,9 @@ void TstStationFalhas::ecoTraceEmCadaTentativa()
     if (falha == QLatin1String("recusa")) {
         for (int i = 0; i < tentativasQueFalham; ++i)
             servico.queueReply(correlacao, tools::Reply{500, R"({"success":false,"msg":"recusado"})"});
+    } else if (falha == QLatin1String("vazio")) {
+        // A proxy in front of the service refusing without a body.
+        for (int i = 0; i < tentativasQueFalham; ++i) servico.queueReply(correlacao, tools::Reply{503, "", "text/plain"});
     } else if (falha == QLatin1String("lixo")) {
         for (int i = 0; i < tentativasQueFalham; ++i)
             servico.queueReply(autenticacao, tools::Reply{200, "<html>502 Bad Gateway</html>", "text/html"});
@@ -226,6 +229,9 @@ void TstStationFalhas::ecoTraceEmCadaTentativa()
         QCOMPARE(logDepois, logAntes);
         QCOMPARE(f.mensagem(), QStringLiteral("Falha na Integração Ecotrace - Correlacionamento"));
         QVERIFY(f.tecnica().startsWith(QStringLiteral("Mensagem Técnica: ")));
+        // The technical line says what went wrong, never nothing.
+        QVERIFY2(f.tecnica().size() > QStringLiteral("Mensagem Técnica: ").size(), qPrintable(f.tecnica()));
+        if (falha == QLatin1String("vazio")) QVERIFY2(f.tecnica().contains(QStringLiteral("503")), qPrintable(f.tecnica()));
         QVERIFY(t.operacaoTela.leuBrinco);
         // The fault cleared: the animal is recorded.
         servico.resetReplies();
