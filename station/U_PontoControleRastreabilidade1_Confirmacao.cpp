@@ -232,14 +232,17 @@ void TF_PontoControleRastreabilidade1::gravaRegistro()
         tecnica << QStringLiteral("Mensagem Técnica: ") + QString::fromUtf8(e.what()).simplified();
         const QString sessao = verificaConexao();
         if (!sessao.isEmpty()) tecnica << sessao.simplified();
-        // The label that did not print is said here too, or nothing asks
-        // for its reprint.
+        // The record is in: the main line says so whatever failed after it,
+        // or the operator reads the animal again; and a label that did not
+        // print is said here too, or nothing asks for its reprint.
         if (!op.selecionouLoteAbate)
             Mensagem(QStringLiteral("Registro gravado. Selecione o Lote para informar o Brinco!") +
                          (semEtiqueta ? u'\n' + reimprima : QString()),
                      Cor::Vermelho);
         else if (semEtiqueta)
             Mensagem(QStringLiteral("CONFIRMADO! ") + reimprima, Cor::Vermelho);
+        else
+            Mensagem(QStringLiteral("CONFIRMADO!"), Cor::Atual);
     }
     if (!naoReportado.isEmpty())
         tecnica << QStringLiteral("Registro gravado, mas não enviado ao EcoTrace: ") + naoReportado;

@@ -143,8 +143,13 @@ void TstStationFalhas::sessaoEncerradaEmCadaInstrucao()
                  qPrintable(QStringLiteral("statement %1: %2").arg(k).arg(f.tecnica())));
         QVERIFY2(f.tecnica().contains(QStringLiteral("Conexão com o banco de dados restabelecida.")),
                  qPrintable(QStringLiteral("statement %1: %2").arg(k).arg(f.tecnica())));
-        // A record has its label, or the main line asks for its reprint,
-        // which then comes.
+        // A record is said on the main line, so that the animal is not read
+        // again; it has its label, or the line asks for its reprint, which
+        // then comes.
+        if (registros(f, brinco) == 1)
+            QVERIFY2(f.mensagem().startsWith(QStringLiteral("CONFIRMADO!")) ||
+                         f.mensagem().startsWith(QStringLiteral("Registro gravado")),
+                     qPrintable(QStringLiteral("statement %1: recorded and the main line says %2").arg(k).arg(f.mensagem())));
         if (registros(f, brinco) == 1 && !temEtiqueta(etiqueta, brinco)) {
             QVERIFY2(f.mensagem().contains(QStringLiteral("Etiqueta NÃO impressa")),
                      qPrintable(QStringLiteral("statement %1: no label and %2").arg(k).arg(f.mensagem())));
