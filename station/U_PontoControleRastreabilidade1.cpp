@@ -10,9 +10,11 @@
 #include "platform/serial/packet_reader.h"
 #include "platform/serial/serial_port.h"
 #include "station/U_PontoControleRastreabilidade1_Regras.h"
+#include "station/U_PontoControleRastreabilidade1_Registro.h"
 #include "ui_U_PontoControleRastreabilidade1.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
 #include <QFocusEvent>
@@ -96,6 +98,12 @@ TF_PontoControleRastreabilidade1::TF_PontoControleRastreabilidade1(QWidget *pare
                 qWarning("station: message log %s: %s", qPrintable(arquivo),
                          qPrintable(registroMensagens_->errorString()));
                 registroMensagens_.reset();
+            } else {
+                qApp->installEventFilter(new RegistroDeEventos(
+                    [this](const QString &oque, const QString &janela, const QString &texto) {
+                        registra(oque, janela, texto);
+                    },
+                    this));
             }
         }
     }

@@ -276,7 +276,8 @@ void TF_PontoControleRastreabilidade1::registra(const QString &linha, const QStr
 {
     if (!registroMensagens_) return;
     // One line per entry: time, what (M main line, T technical line, R1 or
-    // R2 a reading of reader 1 or 2), colour (none for a reading), text.
+    // R2 a reading of reader 1 or 2; K, N, B: RegistroDeEventos), colour
+    // (for N and B the window; none for a reading or K), text.
     texto.replace(QLatin1Char('\n'), QLatin1String(" / ")).replace(QLatin1Char('\t'), QLatin1Char(' '));
     const QByteArray entrada = (QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")) +
                                 QLatin1Char('\t') + linha + QLatin1Char('\t') + cor + QLatin1Char('\t') + texto +
