@@ -72,9 +72,22 @@ QVariant TDataSetColumnsModel::data(const QModelIndex &index, int role) const
 
 QVariant TDataSetColumnsModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    if (orientation != Qt::Horizontal || section < 0 || section >= colunas_.size()) return {};
+    if (role == Qt::ToolTipRole) return colunas_.at(section).titulo;
+    if (role != Qt::DisplayRole) return {};
+    const QString mostrado = mostrados_.value(section);
+    return mostrado.isEmpty() ? colunas_.at(section).titulo : mostrado;
+}
+
+bool TDataSetColumnsModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant &value, int role)
+{
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= colunas_.size())
-        return {};
-    return colunas_.at(section).titulo;
+        return false;
+    if (mostrados_.size() < colunas_.size()) mostrados_.resize(colunas_.size());
+    if (mostrados_[section] == value.toString()) return true;
+    mostrados_[section] = value.toString();
+    emit headerDataChanged(orientation, section, section);
+    return true;
 }
 
 } // namespace rastro::forms

@@ -36,10 +36,14 @@ public:
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
+    // DisplayRole: the caption as the grid shows it (elided to its column);
+    // the whole caption stays the tooltip.
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant &value, int role) override;
 
 private:
     QList<TColunaGrade> colunas_;
+    QStringList mostrados_;
     QList<int> indices_;
     TDataSet dados_;
 };

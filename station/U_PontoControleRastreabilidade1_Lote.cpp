@@ -75,6 +75,15 @@ void colunasNoQuadro(QTableView *grade)
     for (int coluna : {3, 5, 0, 1, 4, 2}) cede(coluna, valores.value(coluna));
     for (int coluna : {4, 3, 1, 0, 5, 2}) cede(coluna, 0);
     cabecalho->setStretchLastSection(true);
+    // A caption that gave way ends in "…": the header's style would cut a
+    // centred one at both sides.
+    const int margem = 2 * grade->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, cabecalho);
+    for (int coluna = 0; coluna < cabecalho->count(); ++coluna)
+        grade->model()->setHeaderData(
+            coluna, Qt::Horizontal,
+            cabecalho->fontMetrics().elidedText(grade->model()->headerData(coluna, Qt::Horizontal, Qt::ToolTipRole).toString(),
+                                                Qt::ElideRight, cabecalho->sectionSize(coluna) - margem),
+            Qt::DisplayRole);
 }
 
 // The company and day of the generated-sequences statements.
@@ -299,8 +308,6 @@ void TF_PontoControleRastreabilidade1::AtualizaSequenciasGeradas(bool completa)
         // Widths from the rows in view (the newest), not from a thousand of
         // the day's: the cost stays flat as the day grows.
         ui->gridSequenciaGerada->horizontalHeader()->setResizeContentsPrecision(0);
-        // A caption that gives way to the values ends in "…", not cut at both sides.
-        ui->gridSequenciaGerada->horizontalHeader()->setTextElideMode(Qt::ElideRight);
     }
     const QPair<double, QDateTime> de(Parametros.defaultCompany.numero(), dataAbate());
     if (completa || de != sequenciasDe_ || modeloSequencias_->rowCount() == 0) {

@@ -196,6 +196,15 @@ void TstStationTela::porPlanta()
                                     .arg(grade->model()->headerData(i, Qt::Horizontal).toString())
                                     .arg(cabecalho->sectionViewportPosition(i) + cabecalho->sectionSize(i))
                                     .arg(grade->viewport()->width())));
+        // Each caption shows inside its column, whole or ending in "…".
+        const int margem = 2 * grade->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, cabecalho);
+        for (int i = 0; i < cabecalho->count(); ++i) {
+            const QString inteiro = grade->model()->headerData(i, Qt::Horizontal, Qt::ToolTipRole).toString();
+            const QString visto = grade->model()->headerData(i, Qt::Horizontal).toString();
+            QVERIFY2(cabecalho->fontMetrics().horizontalAdvance(visto) <= cabecalho->sectionSize(i) - margem &&
+                         (visto == inteiro || (visto.endsWith(QChar(0x2026)) && inteiro.startsWith(visto.chopped(1)))),
+                     qPrintable(QStringLiteral("'%1' shows as '%2' in %3 px").arg(inteiro, visto).arg(cabecalho->sectionSize(i))));
+        }
     }
 
     // The longest messages: a DIA's joined motives, a carcass without its
