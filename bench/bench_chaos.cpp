@@ -760,7 +760,7 @@ int dia(const Opcoes &o)
             } else if (historicos.value(it.key()) == 0) {
                 ++semHistoricoVisto;
             }
-        } else if (it.value() == 'R') {
+        } else if (it.value() == 'R' && gravados.value(it.key()) == 0) {
             ++recusados;
             exRecusados << it.key();
         }
@@ -777,7 +777,7 @@ int dia(const Opcoes &o)
     verifica("animals seen confirmed, recorded exactly once", naoUmaVez, confirmados, exNaoUmaVez.mid(0, 5).join(u' '));
     verifica("animals seen confirmed, with their anomaly history", semHistoricoVisto, confirmados);
     verifica("tags recorded more than once", duplicados, int(gravados.size()), exDuplicados.mid(0, 5).join(u' '));
-    std::printf("     (animals left unrecorded after 4 tries: %d%s%s; recorded without \"CONFIRMADO!\" seen: %d)\n",
+    std::printf("     (animals the operator gave up on, not recorded: %d%s%s; recorded without \"CONFIRMADO!\" seen: %d)\n",
                 recusados, recusados ? ": " : "", qPrintable(exRecusados.mid(0, 5).join(u' ')), gravadosSemVer);
 
     const QString registros = QStringLiteral("(SELECT * FROM korva_pec.registro_abate r WHERE %1)").arg(deHoje);
