@@ -6,7 +6,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
+#include <QStandardPaths>
 
 namespace rastro::data {
 
@@ -101,7 +103,15 @@ void TGlobal_Library::reconecta()
 
 void TGlobal_Library::SaveLog(const QString &msg, const QString &Nome)
 {
-    saveLogAt(host::hostExecutableFolder() + QStringLiteral("LogPDV/"), QDateTime::currentDateTime(), msg, Nome);
+    const QString folder =
+        logFolder(host::hostExecutableFolder() + QStringLiteral("LogPDV/"),
+                  QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/rastro/LogPDV/"));
+    saveLogAt(folder, QDateTime::currentDateTime(), msg, Nome);
+}
+
+QString logFolder(const QString &besideProgram, const QString &userFolder)
+{
+    return QDir().mkpath(besideProgram) && QFileInfo(besideProgram).isWritable() ? besideProgram : userFolder;
 }
 
 void saveLogAt(const QString &folder, const QDateTime &now, const QString &msg, const QString &Nome)

@@ -43,7 +43,7 @@ public:
     // steps, and the company last set. Throws what opening throws.
     void reconecta();
 
-    // Appends msg to the day's log under "LogPDV/" beside the host program.
+    // Appends msg to the day's log under "LogPDV/" (logFolder).
     void SaveLog(const QString &msg, const QString &Nome);
 
 private:
@@ -71,5 +71,9 @@ double companyFromText(const QString &text);
 // with '/'). A folder that cannot be created: nothing happens. A file that
 // cannot be written: std::runtime_error.
 void saveLogAt(const QString &folder, const QDateTime &now, const QString &msg, const QString &Nome);
+
+// Where SaveLog writes: beside the program when that folder can be made and
+// written, else the user's own (an installed program's folder belongs to root).
+QString logFolder(const QString &besideProgram, const QString &userFolder);
 
 } // namespace rastro::data

@@ -204,6 +204,37 @@ private slots:
                  QStringLiteral("25/01/2024 00:00:01 - quatro\r\n"));
     }
 
+    // An installed program's folder cannot hold the log: the user's own does.
+    void logFolderChoice_data()
+    {
+        QTest::addColumn<QString>("inTheWay");   // what stands where the folder beside the program goes
+        QTest::addColumn<bool>("beside");
+        QTest::newRow("nothing: made there") << QString() << true;
+        QTest::newRow("a file") << "file" << false;
+        QTest::newRow("a folder nobody may write") << "locked" << false;
+    }
+    void logFolderChoice()
+    {
+        QFETCH(QString, inTheWay);
+        QFETCH(bool, beside);
+        QTemporaryDir dir;
+        const QString program = dir.filePath(QStringLiteral("bin/LogPDV/"));
+        const QString user = dir.filePath(QStringLiteral("home/rastro/LogPDV/"));
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("bin"))));
+        if (inTheWay == QLatin1String("file")) {
+            QFile blocker(dir.filePath(QStringLiteral("bin/LogPDV")));
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        } else if (inTheWay == QLatin1String("locked")) {
+            QVERIFY(QDir().mkpath(program));
+            QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther));
+            if (QFileInfo(program).isWritable()) QSKIP("this user writes folders that forbid it (root)");
+        }
+        QCOMPARE(logFolder(program, user), beside ? program : user);
+        saveLogAt(logFolder(program, user), QDateTime(QDate(2024, 1, 24), QTime(1, 0)), QStringLiteral("linha"), QString());
+        QCOMPARE(readFile((beside ? program : user) + QStringLiteral("Notificacoes_240124.txt")),
+                 QStringLiteral("24/01/2024 01:00:00 - linha\r\n"));
+    }
+
     void saveLogFailures()
     {
         QTemporaryDir logDir;
