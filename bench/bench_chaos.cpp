@@ -39,6 +39,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdio>
@@ -448,7 +449,9 @@ private:
 struct Injetada {
     Falha tipo;
     int animal;
-    qint64 desde = 0, ate = 0;    // its effect: from, to (ms since the epoch)
+    qint64 desde = 0, ate = 0;    // injected, and the key it hit handled (ms since the epoch)
+    qint64 efeito = 0;            // its effect: the session gone, the server back, the reader
+                                  // gone, or the failing F12 handled
     bool semEfeito = false;       // EcoTrace's later attempt got through, or the statement never came
 };
 
@@ -493,13 +496,15 @@ QList<Linha> leRegistro(const QString &arquivo)
     return r;
 }
 
-// Whether the screen told this fault within a second of its effect.
-bool contada(const Injetada &f, const QList<Linha> &linhas)
+// When the screen told this fault, after its effect (ms; 0 when before
+// it), if it did so within a second of it.
+std::optional<qint64> contada(const Injetada &f, const QList<Linha> &linhas)
 {
-    const auto diz = [&](const QString &qual, const QString &trecho) {
+    const auto diz = [&](const QString &qual, const QString &trecho) -> std::optional<qint64> {
         for (const Linha &l : linhas)
-            if (l.ms >= f.desde && l.ms <= f.ate + 1000 && l.qual == qual && l.texto.contains(trecho)) return true;
-        return false;
+            if (l.ms >= f.desde && l.ms <= f.efeito + 1000 && l.qual == qual && l.texto.contains(trecho))
+                return std::max<qint64>(0, l.ms - f.efeito);
+        return std::nullopt;
     };
     switch (f.tipo) {
     case fSessao:
@@ -517,7 +522,7 @@ bool contada(const Injetada &f, const QList<Linha> &linhas)
     case fLeitor:
         return diz(QStringLiteral("T"), QStringLiteral("desconectado"));
     default:
-        return true;
+        return 0;
     }
 }
 
@@ -576,7 +581,7 @@ int dia(const Opcoes &o)
             Injetada inj{fLeitor, i};
             inj.desde = agora();
             f.leitor1()->desliga();
-            inj.ate = agora();
+            inj.ate = inj.efeito = agora();
             espera([&] { return f.tecnica().contains(QStringLiteral("desconectado")); }, 5000);
             f.leitor1()->liga();
             if (!espera([&] { return t.ComPort->isOpen(); }, 15000))
@@ -613,6 +618,7 @@ int dia(const Opcoes &o)
                         inj->desde = agora();
                         if (inj->tipo == fSessao) encerraSessao(pid);
                         else reiniciaServidor();
+                        inj->efeito = agora();
                         inj->semEfeito = false;
                     });
                     break;
@@ -653,6 +659,7 @@ int dia(const Opcoes &o)
             if (!inj && op.viuConfirmado()) instrucoesF12 = int(conexao.statementCount() - instrucoesAntes);
             if (inj) {
                 inj->ate = agora();
+                if (!inj->efeito) inj->efeito = inj->ate;
                 conexao.setStatementObserver({});
                 fim = true;
                 if (vigia.joinable()) vigia.join();
@@ -834,16 +841,24 @@ int dia(const Opcoes &o)
     const QList<Linha> mensagens = leRegistro(registro);
     int comEfeito = 0, caladas = 0;
     QStringList exCaladas;
+    std::array<qint64, kFalhas> demora{};
     for (const Injetada &inj : injetadas) {
         if (inj.semEfeito || inj.tipo == fLado) continue;
         ++comEfeito;
-        if (!contada(inj, mensagens)) {
+        const std::optional<qint64> ms = contada(inj, mensagens);
+        if (!ms) {
             ++caladas;
             exCaladas << QStringLiteral("%1 at animal %2").arg(QLatin1String(kNomes[inj.tipo])).arg(inj.animal);
+        } else {
+            demora[inj.tipo] = std::max(demora[inj.tipo], *ms);
         }
     }
     verifica("faults with an effect not told on the screen within a second", caladas, comEfeito,
              exCaladas.mid(0, 5).join(QStringLiteral(", ")));
+    std::printf("     (longest from effect to the screen, ms:");
+    for (int k = 0; k < kFalhas; ++k)
+        if (porTipo[k] > semEfeito[k] && k != fLado) std::printf(" %s %lld;", kNomes[k], static_cast<long long>(demora[k]));
+    std::printf(")\n");
     verifica("second workstation ended well", ladoBem ? 0 : 1, 1);
     std::printf("the day reached its end: %d animals in %.0f s (%.2f s per animal)\n", o.n, segundos, segundos / o.n);
     for (const QString &a : std::as_const(op.anotacoes).mid(0, 40)) std::printf("  operator: %s\n", qPrintable(a));
