@@ -13,11 +13,11 @@
 // and the station's message log, prints each check with its count and exits
 // 1 when one fails.
 
+#include "forms/DataSetColumns.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/serial/packet_reader.h"
 #include "platform/serial/serial_port.h"
-#include "forms/DataSetColumns.h"
 #include "station/U_PontoControlePesquisaLote.h"
 #include "tests/station/station_fixture.h"
 #include "tools/fake_ecotrace.h"
@@ -31,13 +31,13 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QProcess>
-#include <QTableView>
-#include <QtTest>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+#include <QtTest>
 
 #include <algorithm>
 #include <array>
