@@ -671,9 +671,10 @@ int dia(const Opcoes &o)
                 t.Parametros.portaImpressora = QStringLiteral("LPT1");
             }
             const bool confirmado = op.viuConfirmado();
-            // A fault the client's later attempt got past leaves nothing to tell.
-            if (inj && confirmado && inj->tipo >= fEcoRecusa && inj->tipo <= fEcoLixo && s.tentativas < 3)
-                inj->semEfeito = true;
+            // A fault the client's later attempt got past leaves nothing to
+            // tell; the second workstation's requests to the same service may
+            // also have taken the failing answers or ended the silence.
+            if (inj && confirmado && inj->tipo >= fEcoRecusa && inj->tipo <= fEcoLixo) inj->semEfeito = true;
             if (inj) injetadas << *inj;
             if (confirmado) {
                 d = Desfecho::Confirmado;
@@ -717,8 +718,8 @@ int dia(const Opcoes &o)
     }
     for (int k = 0; k < kFalhas; ++k)
         if (porTipo[k]) std::printf("  %-22s %4d%s\n", kNomes[k], porTipo[k],
-                                   semEfeito[k] ? qPrintable(QStringLiteral("  (%1 without effect: the client's later "
-                                                                            "attempt got through, or k beyond F12's statements)")
+                                   semEfeito[k] ? qPrintable(QStringLiteral("  (%1 without effect: a later attempt got "
+                                                                            "through, or the statement never came)")
                                                                  .arg(semEfeito[k]))
                                                 : "");
     if (lado) std::printf("  second workstation: %d requests, %d animals\n", lado->pedidos, ladoCabecas);
