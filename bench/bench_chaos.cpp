@@ -332,7 +332,7 @@ public:
 // The second workstation, a process of its own on the same database: reads
 // "LOTE N" lines on its input and records N animals into lot LOTE, writing
 // "C TAG" for each it saw confirmed, "G TAG" recorded without it, "R TAG"
-// refused, "E TAG" each label, then "FIM".
+// refused, "E TAG" each label, "N TEXT" what went wrong, then "FIM".
 int estacaoDoLado()
 {
     QTemporaryDir pasta;
@@ -371,6 +371,8 @@ int estacaoDoLado()
             }
             std::printf("%c %s\n", desfecho, qPrintable(brinco));
             if (op.rotulos.contains(brinco)) std::printf("E %s\n", qPrintable(brinco));
+            for (const QString &a : std::as_const(op.anotacoes)) std::printf("N %s\n", qPrintable(a.simplified()));
+            op.anotacoes.clear();
         }
         std::printf("FIM\n");
         std::fflush(stdout);
@@ -398,6 +400,7 @@ public:
     }
     QHash<QString, char> desfechos;
     QSet<QString> rotulos;
+    QStringList anotacoes;   // what went wrong on its operator's side
     int pedidos = 0;
 
     void pede(int lote, int cabecas)
@@ -430,6 +433,7 @@ private:
             if (linha == QLatin1String("PRONTA")) pronta_ = true;
             else if (linha == QLatin1String("FIM")) ocupada_ = false;
             else if (linha.startsWith(QLatin1String("E "))) rotulos << linha.mid(2);
+            else if (linha.startsWith(QLatin1String("N "))) anotacoes << linha.mid(2);
             else if (linha.size() > 2) desfechos[linha.mid(2)] = linha.at(0).toLatin1();
         }
     }
@@ -863,6 +867,9 @@ int dia(const Opcoes &o)
     verifica("second workstation ended well", ladoBem ? 0 : 1, 1);
     std::printf("the day reached its end: %d animals in %.0f s (%.2f s per animal)\n", o.n, segundos, segundos / o.n);
     for (const QString &a : std::as_const(op.anotacoes).mid(0, 40)) std::printf("  operator: %s\n", qPrintable(a));
+    if (lado)
+        for (const QString &a : std::as_const(lado->anotacoes).mid(0, 20))
+            std::printf("  second workstation's operator: %s\n", qPrintable(a));
     for (const QString &a : std::as_const(avisos.textos).mid(0, 10)) std::printf("  notice: %s\n", qPrintable(a));
     std::printf("%s\n", falhas ? "CHAOS DAY FAILED" : "chaos day: every invariant held");
     return falhas ? 1 : 0;
