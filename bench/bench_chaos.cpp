@@ -429,7 +429,7 @@ private:
     void le()
     {
         while (p_.canReadLine()) {
-            const QString linha = QString::fromLatin1(p_.readLine()).trimmed();
+            const QString linha = QString::fromUtf8(p_.readLine()).trimmed();
             if (linha == QLatin1String("PRONTA")) pronta_ = true;
             else if (linha == QLatin1String("FIM")) ocupada_ = false;
             else if (linha.startsWith(QLatin1String("E "))) rotulos << linha.mid(2);
