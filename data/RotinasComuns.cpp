@@ -96,7 +96,13 @@ double ProximoValorSequence(const QString &sequence)
                 QStringLiteral("SELECT ") + name + QString::fromUtf8(sql::SQL_ProximoValorSequence_Fim));
         q.open();
         return q.value(QStringLiteral("SEQUENCIAL")).toDouble();
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        // Only a sequence the server does not know is said to be missing; a
+        // lost session or any other failure keeps the driver's words.
+        const QString texto = QString::fromUtf8(e.what());
+        if (!texto.contains(QLatin1String("does not exist"), Qt::CaseInsensitive) &&
+            !texto.contains(QLatin1String("ORA-02289")))
+            throw;
         throw std::runtime_error(QStringLiteral("Sequence %1 não existe!").arg(name).toStdString());
     }
 }

@@ -129,6 +129,20 @@ private slots:
         } catch (const std::exception &e) {
             QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("Sequence KORVA_PEC.SQ_NAO_HA não existe!"));
         }
+        // The session gone (the server ended it): the sequence exists, and
+        // the error says what happened to the session instead.
+        db::Query pid(DBXConnection(), QStringLiteral("SELECT pg_backend_pid() PID FROM DUAL"));
+        pid.open();
+        test::execNative(fixture_, QStringLiteral("SELECT pg_terminate_backend(%1, 10000)")
+                                       .arg(pid.value(QStringLiteral("PID")).toLongLong()));
+        try {
+            ProximoValorSequence(QStringLiteral("KORVA_PEC.SQ_REGISTRO_ABATE"));
+            QFAIL("a lost session must fail");
+        } catch (const std::exception &e) {
+            QVERIFY2(!QString::fromUtf8(e.what()).contains(QStringLiteral("não existe")), e.what());
+        }
+        session_->library().reconecta();
+        QCOMPARE(ProximoValorSequence(QStringLiteral("KORVA_PEC.SQ_REGISTRO_ABATE")), b + 1);
     }
 
     void dataHoraServidorFollowsTheServerClock()
