@@ -116,7 +116,10 @@ void TF_PontoControleRastreabilidade1::gravaRegistro()
         BuscaFaixaIdade();
 
     QString naoReportado;
-    const auto falhaEcoTrace = [this, &op] {
+    const auto falhaEcoTrace = [this, &op, &conexao] {
+        // The EcoTrace step also reads and writes the database: a session
+        // lost there is the database's failure, told as such by MostraErro.
+        if (!conexao.isAlive()) return;
         ecoTraceFalhou_ = true;
         Mensagem(QStringLiteral("Falha na Integração Ecotrace - Correlacionamento"), Cor::Vermelho);
         op.atalhoAcionado = atF12;

@@ -143,6 +143,9 @@ void TstStationFalhas::sessaoEncerradaEmCadaInstrucao()
                  qPrintable(QStringLiteral("statement %1: %2").arg(k).arg(f.tecnica())));
         QVERIFY2(f.tecnica().contains(QStringLiteral("Conexão com o banco de dados restabelecida.")),
                  qPrintable(QStringLiteral("statement %1: %2").arg(k).arg(f.tecnica())));
+        // The database failed, not EcoTrace: the main line does not blame it.
+        QVERIFY2(!f.mensagem().contains(QStringLiteral("Ecotrace")),
+                 qPrintable(QStringLiteral("statement %1: %2").arg(k).arg(f.mensagem())));
         // A record is said on the main line, so that the animal is not read
         // again; it has its label, or the line asks for its reprint, which
         // then comes.
