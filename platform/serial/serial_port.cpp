@@ -124,7 +124,8 @@ void SerialPort::open()
     connect(serial.get(), &QSerialPort::readyRead, this, &SerialPort::readAvailable);
     // A device that went away (a USB reader unplugged, a pty whose other end
     // closed) ends the port: the owner hears it and may open it again. Not
-    // every device reports it as an error, so its name is watched too.
+    // every device reports it as an error, so its name is watched too, often
+    // enough that the screen says so well within a second.
     connect(serial.get(), &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
         if (error == QSerialPort::ResourceError && serial_) dropDevice(serial_->errorString());
     });
@@ -132,7 +133,7 @@ void SerialPort::open()
     openedDevice_ = dev;
     if (!presence_) {
         presence_ = new QTimer(this);
-        presence_->setInterval(1000);
+        presence_->setInterval(250);
         connect(presence_, &QTimer::timeout, this, [this] {
             if (serial_ && !QFileInfo::exists(openedDevice_)) dropDevice(QStringLiteral("%1 removed").arg(openedDevice_));
         });
