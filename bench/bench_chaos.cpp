@@ -22,6 +22,7 @@
 #include "tests/station/station_fixture.h"
 #include "tools/fake_ecotrace.h"
 
+#include "bench/lotes_do_dia.h"
 #include "data/U_Global_Library.h"
 
 #include <QApplication>
@@ -87,46 +88,6 @@ QString executa(const QString &programa, const QStringList &argumentos)
 QString psql(const QString &sql)
 {
     return executa(env("RASTRO_CLUSTER"), {QStringLiteral("psql"), env("RASTRO_TEST_DB"), QStringLiteral("-tAc"), sql});
-}
-
-// The lots of the day: lot 1001's chain copied once per lot k, each with its
-// own order, truck, pen and GTA, as bench_station's day makes them.
-QString lotesDoDia(int lotes)
-{
-    struct Copia {
-        const char *tabela, *origem, *valores;
-    };
-    const Copia copias[] = {
-        {"ordem_compra_gado", "id_ordem_compra_gado = 5001", "'id_ordem_compra_gado', 60000 + k"},
-        {"item_ordem_compra_gado", "id_item_ordem_compra_gado = 9501",
-         "'id_item_ordem_compra_gado', 60000 + k, 'id_ordem_compra_gado', 60000 + k, 'quantidade', :cabecas"},
-        {"recebimento_gado", "id_recebimento_gado = 6001",
-         "'id_recebimento_gado', 60000 + k, 'id_ordem_compra_gado', 60000 + k"},
-        {"item_recebimento_gado", "id_item_recebimento_gado = 7001",
-         "'id_item_recebimento_gado', 60000 + k, 'id_recebimento_gado', 60000 + k, 'quantidade', :cabecas"},
-        {"nota_fiscal_produtor", "id_nota_fiscal_produtor = 1",
-         "'id_nota_fiscal_produtor', 60000 + k, 'id_ordem_compra_gado', 60000 + k, 'id_recebimento_gado', 60000 + k, "
-         "'quantidade', :cabecas"},
-        {"lote_abate", "id_lote_abate = 1001",
-         "'id_lote_abate', :primeiro - 1 + k, 'id_ordem_compra_gado', 60000 + k, 'sequencia', 6 + k, "
-         "'numero_lote', 6 + k"},
-        {"lote_abate_curral", "id_lote_abate_curral = 8001",
-         "'id_lote_abate_curral', 60000 + k, 'id_lote_abate', :primeiro - 1 + k, 'id_item_recebimento_gado', "
-         "60000 + k, 'quantidade', :cabecas"},
-        {"gta", "id_gta = 9001",
-         "'id_gta', 60000 + k, 'numero_gta', (300000 + k)::text, 'id_recebimento_gado', 60000 + k, "
-         "'faixa2_m', 0, 'faixa3_m', :cabecas, 'faixa4_m', 0"},
-    };
-    QString sql;
-    for (const Copia &c : copias)
-        sql += QStringLiteral("INSERT INTO korva_pec.%1 SELECT (jsonb_populate_record(o, to_jsonb(o) || "
-                              "jsonb_build_object(%2))).* FROM korva_pec.%1 o, generate_series(1, %3) k WHERE %4;\n")
-                   .arg(QLatin1String(c.tabela), QLatin1String(c.valores))
-                   .arg(lotes)
-                   .arg(QLatin1String(c.origem));
-    sql.replace(QLatin1String(":cabecas"), QString::number(kCabecasPorLote + kFolgaDoLado));
-    sql.replace(QLatin1String(":primeiro"), QString::number(kPrimeiroLoteDoDia));
-    return sql;
 }
 
 // ---------------------------------------------------------------- faults
@@ -552,7 +513,7 @@ int dia(const Opcoes &o)
     oe.iniExtra = QStringLiteral("[station]\nlabel_port=LPT1\nmessage_log=%2\n[printer_ports]\nLPT1=%1/LPT1.prn\n"
                                  "LPT3=/dev/full\nLPT4=/no/such/folder/lpt4\n")
                       .arg(pasta.path(), registro);
-    oe.sqlAntes << lotesDoDia(lotes)
+    oe.sqlAntes << bench::lotesDoDia(lotes, kCabecasPorLote + kFolgaDoLado, kPrimeiroLoteDoDia)
                 << QStringLiteral("UPDATE korva_mat.integracao_recurso SET stored_procedure = replace(stored_procedure, "
                                   "':8085', ':%1'); UPDATE korva_mat.integracao_api SET url = replace(url, ':8085', "
                                   "':%1')")

@@ -27,6 +27,7 @@
 #include "tools/delay_proxy.h"
 #include "tools/fake_ecotrace.h"
 
+#include "bench/lotes_do_dia.h"
 #include "bench/paired.h"
 #include "data/U_Global_Library.h"
 
@@ -207,46 +208,6 @@ int abertura(int n)
 constexpr int kCabecasPorLote = 50;
 constexpr int kPrimeiroLoteDoDia = 20001;
 
-QString lotesDoDia(int lotes)
-{
-    // Each row of lot 1001's chain copied once per new lot k, with the keys
-    // and head counts the copy takes.
-    struct Copia {
-        const char *tabela, *origem, *valores;
-    };
-    const Copia copias[] = {
-        {"ordem_compra_gado", "id_ordem_compra_gado = 5001", "'id_ordem_compra_gado', 60000 + k"},
-        {"item_ordem_compra_gado", "id_item_ordem_compra_gado = 9501",
-         "'id_item_ordem_compra_gado', 60000 + k, 'id_ordem_compra_gado', 60000 + k, 'quantidade', :cabecas"},
-        {"recebimento_gado", "id_recebimento_gado = 6001",
-         "'id_recebimento_gado', 60000 + k, 'id_ordem_compra_gado', 60000 + k"},
-        {"item_recebimento_gado", "id_item_recebimento_gado = 7001",
-         "'id_item_recebimento_gado', 60000 + k, 'id_recebimento_gado', 60000 + k, 'quantidade', :cabecas"},
-        {"nota_fiscal_produtor", "id_nota_fiscal_produtor = 1",
-         "'id_nota_fiscal_produtor', 60000 + k, 'id_ordem_compra_gado', 60000 + k, 'id_recebimento_gado', 60000 + k, "
-         "'quantidade', :cabecas"},
-        {"lote_abate", "id_lote_abate = 1001",
-         "'id_lote_abate', :primeiro - 1 + k, 'id_ordem_compra_gado', 60000 + k, 'sequencia', 6 + k, "
-         "'numero_lote', 6 + k"},
-        {"lote_abate_curral", "id_lote_abate_curral = 8001",
-         "'id_lote_abate_curral', 60000 + k, 'id_lote_abate', :primeiro - 1 + k, 'id_item_recebimento_gado', "
-         "60000 + k, 'quantidade', :cabecas"},
-        {"gta", "id_gta = 9001",
-         "'id_gta', 60000 + k, 'numero_gta', (300000 + k)::text, 'id_recebimento_gado', 60000 + k, "
-         "'faixa2_m', 0, 'faixa3_m', :cabecas, 'faixa4_m', 0"},
-    };
-    QString sql;
-    for (const Copia &c : copias)
-        sql += QStringLiteral("INSERT INTO korva_pec.%1 SELECT (jsonb_populate_record(o, to_jsonb(o) || "
-                              "jsonb_build_object(%2))).* FROM korva_pec.%1 o, generate_series(1, %3) k WHERE %4;\n")
-                   .arg(QLatin1String(c.tabela), QLatin1String(c.valores))
-                   .arg(lotes)
-                   .arg(QLatin1String(c.origem));
-    sql.replace(QLatin1String(":cabecas"), QString::number(kCabecasPorLote));
-    sql.replace(QLatin1String(":primeiro"), QString::number(kPrimeiroLoteDoDia));
-    return sql;
-}
-
 test::OpcoesEstacao estacao(const QString &pasta, int portaEcoTrace, int cabecas, bool dia)
 {
     test::OpcoesEstacao o = test::OpcoesEstacao::comLeitores(1);
@@ -254,7 +215,8 @@ test::OpcoesEstacao estacao(const QString &pasta, int portaEcoTrace, int cabecas
     o.iniExtra = QStringLiteral("[station]\nlabel_port=LPT1\n[printer_ports]\nLPT1=%1/LPT1.prn\n").arg(pasta);
     if (dia)
         // Vacuumed now, not by the server during the first animals.
-        o.sqlAntes << lotesDoDia((cabecas + kCabecasPorLote - 1) / kCabecasPorLote)
+        o.sqlAntes << bench::lotesDoDia((cabecas + kCabecasPorLote - 1) / kCabecasPorLote, kCabecasPorLote,
+                                        kPrimeiroLoteDoDia)
                    << QStringLiteral("VACUUM ANALYZE");
     else
         o.sqlAntes << QStringLiteral("UPDATE korva_pec.lote_abate_curral SET quantidade = %1 WHERE id_lote_abate = 1001")
