@@ -277,7 +277,7 @@ QString TF_PontoControleRastreabilidade1::verificaConexao()
     if (conexao.isAlive()) return {};
     try {
         data::Global_Library->reconecta();
-        return QStringLiteral("Conexão com o banco de dados restabelecida.");
+        return kSessaoRestabelecida;
     } catch (const std::exception &e) {
         qWarning("station: reconnecting: %s", e.what());
         return QStringLiteral("Sem conexão com o banco de dados (%1); a próxima operação tenta de novo.")

@@ -263,8 +263,10 @@ private:
     QTimer *timerReabreLeitores_ = nullptr;
     QList<serial::SerialPort *> leitoresPerdidos_;
     // After a database failure: whether the session is still there; when it
-    // is not, opens it again. Returns what the operator should read.
+    // is not, opens it again. Returns what the operator should read (empty
+    // when the session was there, kSessaoRestabelecida when it is back).
     QString verificaConexao();
+    static inline const QString kSessaoRestabelecida = QStringLiteral("Conexão com o banco de dados restabelecida.");
 
     // ---------------------------------------------------------------- read once per lot
     TCacheDoLote cacheLote_;

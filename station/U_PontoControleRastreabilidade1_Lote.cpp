@@ -150,7 +150,16 @@ void TF_PontoControleRastreabilidade1::PesquisaLoteAbate()
     try {
         dialogo.abre(Parametros.defaultCompany.numero(), ui->edtDataAbate->date());
     } catch (const std::exception &e) {
-        throw FalhaDaPesquisa(e.what());
+        // A session the server ended while the screen was idle (a restart):
+        // the search only reads, so it runs again once the session is back.
+        const QString sessao = verificaConexao();
+        if (sessao != kSessaoRestabelecida) throw FalhaDaPesquisa(e.what());
+        MensagemTecnica(sessao, 11);
+        try {
+            dialogo.abre(Parametros.defaultCompany.numero(), ui->edtDataAbate->date());
+        } catch (const std::exception &denovo) {
+            throw FalhaDaPesquisa(denovo.what());
+        }
     }
     try {
         // OK on an empty grid picks nothing: it counts as Cancel.

@@ -101,6 +101,7 @@ private slots:
     void portaDeEtiqueta_data();
     void portaDeEtiqueta();
     void leitorDesligadoERelegado();
+    void pesquisaAposSessaoEncerrada();
     void usoDoLayoutAntigoSemSessao();
 };
 
@@ -299,6 +300,22 @@ void TstStationFalhas::portaDeEtiqueta()
 
     QCOMPARE(registros(f, seguinte), 1);
     semRegistroParcial(f, 0);
+}
+
+// The server ended the session while the screen was idle (a restart): F3
+// still opens the lot search, and the technical line says the session is back.
+void TstStationFalhas::pesquisaAposSessaoEncerrada()
+{
+    QTemporaryDir pasta;
+    EstacaoFixture f(estacaoComFalhas(pasta.path(), 0));
+    f.encerraSessao(f.pidDaSessao());
+    f.escolheLote(1001);
+    QVERIFY(f.tela().operacaoTela.selecionouLoteAbate);
+    QVERIFY2(f.tecnica().contains(QStringLiteral("Conexão com o banco de dados restabelecida.")), qPrintable(f.tecnica()));
+    const QString brinco = QStringLiteral("0105520039300001");
+    animal(f, brinco);
+    f.tecla(Qt::Key_F12);
+    QCOMPARE(registros(f, brinco), 1);
 }
 
 void TstStationFalhas::leitorDesligadoERelegado()
